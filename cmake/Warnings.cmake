@@ -1,0 +1,18 @@
+# Warnings are set per target so that third-party code we compile is not
+# held to our standard. VELMORA_WERROR turns them into errors (the 32-bit
+# cross build uses it: that is where size_t and long mistakes surface).
+option(VELMORA_WERROR "Treat warnings as errors" OFF)
+
+function(velmora_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4)
+  else()
+    target_compile_options(${target} PRIVATE
+      -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+      -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
+      -Wnull-dereference -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+    if(VELMORA_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+endfunction()
