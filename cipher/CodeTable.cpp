@@ -38,6 +38,8 @@ template <class Container> struct WipeOnExit {
     Container& c;
     ~WipeOnExit() { Wipe(c); }
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17).
+template <class Container> WipeOnExit(Container&) -> WipeOnExit<Container>;
 
 void ReleaseTable(CodeTable& table) noexcept {
     Wipe(table.CodeDigits);
