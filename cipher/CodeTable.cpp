@@ -240,6 +240,7 @@ void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
     }
 
     std::array<std::int32_t, 11> shifts{};
+    WipeOnExit wipeShifts{shifts};
     for (std::size_t i = 0; i < t::ShiftPositions.size(); ++i) {
         std::int32_t value = 0;
         for (std::int32_t place : t::ShiftPositions[i].Place) {
@@ -254,7 +255,10 @@ void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
     if (count >= static_cast<std::size_t>(INT32_MAX)) {
         throw std::length_error("The code is too long");
     }
+    // Until they are moved into the table, a failed allocation must not
+    // free them unwiped either.
     std::vector<std::uint8_t> table_digits(count + 1);
+    WipeOnExit wipeTableDigits{table_digits};
     for (std::size_t b = 0; b < blocks; ++b) {
         // A partial last block is dropped and replaced by the first block.
         const std::uint8_t* src = digits.data() + ((b + 1) * blockSize <= q ? b * blockSize : 0);
@@ -264,6 +268,7 @@ void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
     }
     table_digits[count] = table_digits[count - t::LastDigitLag];
     std::vector<std::uint8_t> masks(count + 1);
+    WipeOnExit wipeMasks{masks};
     for (std::size_t i = 0; i <= count; ++i) {
         masks[i] = static_cast<std::uint8_t>(1U << table_digits[i]);
     }
@@ -274,7 +279,6 @@ void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
     table.CodeDigitCount = static_cast<std::int32_t>(count);
     table.CodeBlockCount = static_cast<std::int32_t>(blocks);
     table.CodeShifts = shifts;
-    SecureWipe(shifts.data(), sizeof shifts);
 }
 
 } // namespace velmora
