@@ -1,8 +1,8 @@
-// A small INI reader and writer that edits a file the way the classic
-// profile functions do, instead of rewriting it from a parsed model: only the
-// bytes of the one key being written change, everything else in the file
-// (comments, other sections and keys, blank lines, CR LF or LF line ends, a
-// missing final line break, a UTF-8 byte-order mark) is kept byte for byte.
+// A small INI reader and writer. Instead of rewriting a file from a parsed
+// model it changes only the bytes of the one key being written, so that a
+// person's own edits survive: everything else in the file (comments, other
+// sections and keys, blank lines, CR LF or LF line ends, a missing final line
+// break, a UTF-8 byte-order mark) is kept byte for byte.
 //
 // Standard library only: it is fuzzed, and it builds without Qt.
 //
