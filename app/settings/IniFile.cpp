@@ -53,16 +53,19 @@ std::error_code WriteNewFile(const fs::path& path, const std::string& bytes,
     if (!out) {
         return LastError(std::errc::io_error);
     }
+    std::error_code ec;
+    if (permissions) { // before the bytes go in, so that no one reads them meanwhile
+        fs::permissions(path, *permissions, fs::perm_options::replace, ec);
+        if (ec) {
+            return ec;
+        }
+    }
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
         return LastError(std::errc::io_error);
     }
-    std::error_code ec;
-    if (permissions) {
-        fs::permissions(path, *permissions, fs::perm_options::replace, ec);
-    }
-    return ec;
+    return {};
 }
 
 // The file that a write must replace: the path itself, or the file that a
