@@ -75,7 +75,11 @@ void CheckInvariants(const CodeTable& table) {
     }
     FUZZ_CHECK(table.CodeShifts[0] == 0);
     for (std::size_t i = 1; i < table.CodeShifts.size(); ++i) {
+        // four table digits read as a decimal number
         FUZZ_CHECK(table.CodeShifts[i] >= 0 && table.CodeShifts[i] <= 7777);
+        for (std::int32_t v = table.CodeShifts[i]; v > 0; v /= 10) {
+            FUZZ_CHECK(v % 10 <= 7);
+        }
     }
 }
 
