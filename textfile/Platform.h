@@ -1,0 +1,52 @@
+// Everything that differs between Windows and the POSIX systems, kept in one
+// place. Failures return false (or Failed) and put the system's own reason
+// into `reason`; naming the file is left to the caller.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::textfile::platform {
+
+// Whether the system's own text files break lines with CR LF (else LF).
+#ifdef _WIN32
+inline constexpr bool kCrLfLineBreaks = true;
+#else
+inline constexpr bool kCrLfLineBreaks = false;
+#endif
+
+// Bytes without a byte-order mark, in the system's 8-bit encoding: the ANSI
+// code page on Windows, the locale's character set elsewhere.
+std::u16string DecodeEightBit(std::string_view bytes);
+
+#ifndef _WIN32
+// The POSIX half of DecodeEightBit for a named character set, so that
+// encodings other than the current locale's can be checked.
+std::u16string DecodeWithCodeset(std::string_view bytes, const char* codeset);
+#endif
+
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason);
+bool ReadWholeStandardInput(std::string& bytes, std::string& reason);
+bool WriteStandardOutput(std::string_view bytes, std::string& reason);
+
+enum class CreateResult { Created, Exists, Failed };
+
+// Creates `path`, which must not exist yet, writes `bytes` and makes sure
+// they reached the disk. On failure nothing of it is left behind.
+CreateResult CreateNewFile(const std::filesystem::path& path, std::string_view bytes,
+                           std::string& reason);
+
+// Unsupported: this file system has no move that refuses to replace.
+enum class MoveResult { Moved, Exists, Unsupported, Failed };
+
+// Renames `from` to `to` in the same folder, but never over an existing `to`.
+MoveResult MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::string& reason);
+
+// The program's arguments (without the program name) as UTF-8 on Windows,
+// as the system's bytes elsewhere: either way, what a path may be made from.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+} // namespace velmora::textfile::platform
