@@ -14,12 +14,13 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <windows.h>
 #else
 #include <fcntl.h>
 #include <iconv.h>
@@ -270,7 +271,7 @@ std::u16string DecodeEightBit(std::string_view bytes) {
         if (len > kIoPiece) {
             std::size_t i = 0;
             while (i < kIoPiece) {
-                i += IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[pos + i])) ? 2 : 1;
+                i += IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[pos + i])) ? 2u : 1u;
             }
             len = i;
         }
