@@ -107,6 +107,10 @@ struct BytesCase {
     std::u16string expected;
 };
 
+void PrintTo(const BytesCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const BytesCase kEdgeCases[] = {
     {"EmptyFile", ""s, u""},
     {"MarkOnlyUtf16Le", "\xFF\xFE"s, u""},
@@ -190,6 +194,10 @@ struct CodesetCase {
     std::u16string expected;
 };
 
+void PrintTo(const CodesetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const CodesetCase kCodesetCases[] = {
     {"Latin1", "ISO-8859-1", "caf\xE9\r\n"s, u"caf\u00E9\r\n"},
     {"Cp1252Euro", "CP1252", "\x80 5"s, u"\u20AC 5"},
@@ -247,6 +255,10 @@ struct Utf8Case {
     std::string withLf;   // elsewhere
     std::string withCrLf; // on Windows
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const Utf8Case kUtf8Cases[] = {
     {"CrLfPair", u"a\r\nb", "a\nb", "a\r\nb"},

@@ -62,6 +62,10 @@ struct ReadFailure {
     const char* reason;
 };
 
+void PrintTo(const ReadFailure& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReadFailureTest : public FileTest, public testing::WithParamInterface<ReadFailure> {};
 
 TEST_P(ReadFailureTest, NamesTheFileAndTheReason) {
@@ -149,6 +153,10 @@ struct WriteFailure {
     const char* file;
     const char* reason;
 };
+
+void PrintTo(const WriteFailure& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WriteFailureTest : public FileTest, public testing::WithParamInterface<WriteFailure> {};
 
