@@ -69,7 +69,7 @@ int Output(const Options& options, std::u16string_view text) {
         }
         return kExitFailed;
     }
-    if (!textfile::WriteStandardOutput(textfile::EncodeForStandardOutput(text), error)) {
+    if (!textfile::WriteTextToStandardOutput(text, error)) {
         return Fail(error);
     }
     return kExitDone;
@@ -105,11 +105,13 @@ int Run(const Options& options) {
         if (!BuildTable(table, code)) {
             return Fail("There is no code");
         }
-        const Figures figures = CipherText(table, text);
-        return Output(options, FormatCipheredText(figures, options.lines));
+        // The figures go as soon as they are laid out: for a large text they
+        // and the ciphered text are the bulk of the memory.
+        return Output(options, FormatCipheredText(CipherText(table, text), options.lines));
     }
 
     const Figures figures = GatherFigures(text);
+    std::u16string().swap(text); // only the figures are needed from here on
     if (figures.empty()) {
         return Fail("There is no ciphered text");
     }

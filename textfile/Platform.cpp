@@ -228,10 +228,16 @@ bool WriteStandardOutput(std::string_view bytes, std::string& reason) {
     return WriteAll(StandardOutput(), bytes, reason);
 }
 
-CreateResult CreateNewFile(const std::filesystem::path& path, std::string_view bytes,
-                           std::string& reason) {
-    const int fd = OpenNew(path);
-    if (fd < 0) {
+NewFile::~NewFile() {
+    if (fd_ >= 0) {
+        CloseFile(fd_);
+        RemoveFile(path_);
+    }
+}
+
+CreateResult NewFile::Create(const std::filesystem::path& path, std::string& reason) {
+    fd_ = OpenNew(path);
+    if (fd_ < 0) {
         const int error = errno;
         if (error == EEXIST) {
             return CreateResult::Exists;
@@ -239,20 +245,29 @@ CreateResult CreateNewFile(const std::filesystem::path& path, std::string_view b
         reason = ErrnoReason(error);
         return CreateResult::Failed;
     }
-    bool ok = WriteAll(fd, bytes, reason);
-    if (ok && SyncFile(fd) != 0) {
-        reason = ErrnoReason(errno);
-        ok = false;
-    }
-    if (CloseFile(fd) != 0 && ok) {
-        reason = ErrnoReason(errno);
-        ok = false;
-    }
-    if (!ok) {
-        RemoveFile(path);
-        return CreateResult::Failed;
-    }
+    path_ = path;
     return CreateResult::Created;
+}
+
+bool NewFile::Write(std::string_view bytes, std::string& reason) {
+    return WriteAll(fd_, bytes, reason);
+}
+
+bool NewFile::Finish(std::string& reason) {
+    bool ok = true;
+    if (SyncFile(fd_) != 0) {
+        reason = ErrnoReason(errno);
+        ok = false;
+    }
+    if (CloseFile(fd_) != 0 && ok) {
+        reason = ErrnoReason(errno);
+        ok = false;
+    }
+    fd_ = -1;
+    if (!ok) {
+        RemoveFile(path_);
+    }
+    return ok;
 }
 
 #ifdef _WIN32
@@ -260,7 +275,7 @@ CreateResult CreateNewFile(const std::filesystem::path& path, std::string_view b
 std::u16string DecodeEightBit(std::string_view bytes) {
     const UINT codePage = GetACP();
     if (codePage == CP_UTF8) {
-        return DecodeUtf8(bytes);
+        return DecodeUtf8(bytes, true);
     }
     std::u16string out;
     std::size_t pos = 0;
@@ -283,7 +298,7 @@ std::u16string DecodeEightBit(std::string_view bytes) {
                             reinterpret_cast<wchar_t*>(out.data() + old), units);
         pos += len;
     }
-    return out;
+    return NormalizeLineBreaks(std::move(out));
 }
 
 MoveResult MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -320,11 +335,11 @@ std::u16string DecodeEightBit(std::string_view bytes) {
 
 std::u16string DecodeWithCodeset(std::string_view bytes, const char* codeset) {
     if (IsUtf8Codeset(codeset)) {
-        return DecodeUtf8(bytes);
+        return DecodeUtf8(bytes, true);
     }
     iconv_t cd = iconv_open("UTF-16LE", codeset);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return DecodeUtf8(bytes); // a character set this system cannot convert
+        return DecodeUtf8(bytes, true); // a character set this system cannot convert
     }
     std::string out(bytes.size() * 2 + 16, '\0');
     std::size_t used = 0;
@@ -362,7 +377,7 @@ std::u16string DecodeWithCodeset(std::string_view bytes, const char* codeset) {
         inLeft -= skip;
     }
     iconv_close(cd);
-    return DecodeUtf16(std::string_view(out.data(), used), false);
+    return DecodeUtf16(std::string_view(out.data(), used), false, true);
 }
 
 MoveResult MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,

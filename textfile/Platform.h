@@ -18,7 +18,8 @@ inline constexpr bool kCrLfLineBreaks = false;
 #endif
 
 // Bytes without a byte-order mark, in the system's 8-bit encoding: the ANSI
-// code page on Windows, the locale's character set elsewhere.
+// code page on Windows, the locale's character set elsewhere. Every line
+// break comes back as CR LF.
 std::u16string DecodeEightBit(std::string_view bytes);
 
 #ifndef _WIN32
@@ -33,10 +34,24 @@ bool WriteStandardOutput(std::string_view bytes, std::string& reason);
 
 enum class CreateResult { Created, Exists, Failed };
 
-// Creates `path`, which must not exist yet, writes `bytes` and makes sure
-// they reached the disk. On failure nothing of it is left behind.
-CreateResult CreateNewFile(const std::filesystem::path& path, std::string_view bytes,
-                           std::string& reason);
+// A file being made: created only where no file of its name exists, written
+// piece by piece, then finished once its bytes have reached the disk. A file
+// that fails to finish, or is destroyed unfinished, is removed again.
+class NewFile {
+  public:
+    NewFile() = default;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile();
+
+    CreateResult Create(const std::filesystem::path& path, std::string& reason);
+    bool Write(std::string_view bytes, std::string& reason);
+    bool Finish(std::string& reason);
+
+  private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
 
 // Unsupported: this file system has no move that refuses to replace.
 enum class MoveResult { Moved, Exists, Unsupported, Failed };

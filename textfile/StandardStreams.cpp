@@ -3,6 +3,8 @@
 #include "Platform.h"
 #include "Unicode.h"
 
+#include <algorithm>
+
 namespace velmora::textfile {
 
 ReadResult ReadStandardInput() {
@@ -18,11 +20,22 @@ std::string EncodeForStandardOutput(std::u16string_view text) {
     return EncodeUtf8(text, platform::kCrLfLineBreaks);
 }
 
-bool WriteStandardOutput(std::string_view bytes, std::string& error) {
+bool WriteTextToStandardOutput(std::u16string_view text, std::string& error) {
+    constexpr std::size_t kPieceUnits = std::size_t{1} << 20;
     std::string reason;
-    if (!platform::WriteStandardOutput(bytes, reason)) {
-        error = "Cannot write to standard output. " + reason;
-        return false;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = std::min(text.size(), at + kPieceUnits);
+        // Never cut a CR LF pair or a surrogate pair between two pieces.
+        if (end < text.size() &&
+            (text[end - 1] == u'\r' || (text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF))) {
+            ++end;
+        }
+        if (!platform::WriteStandardOutput(EncodeForStandardOutput(text.substr(at, end - at)),
+                                           reason)) {
+            error = "Cannot write to standard output. " + reason;
+            return false;
+        }
+        at = end;
     }
     return true;
 }

@@ -19,9 +19,10 @@ ReadResult ReadStandardInput();
 // except on Windows. Unpaired surrogates become U+FFFD.
 std::string EncodeForStandardOutput(std::u16string_view text);
 
-// Writes the bytes unchanged (binary mode). On failure returns false and
-// sets `error`: Cannot write to standard output. REASON
-bool WriteStandardOutput(std::string_view bytes, std::string& error);
+// Writes EncodeForStandardOutput(text), a piece at a time so that a large
+// text needs no second copy. On failure returns false and sets `error`:
+// Cannot write to standard output. REASON
+bool WriteTextToStandardOutput(std::u16string_view text, std::string& error);
 
 // The arguments after the program name, as UTF-8 on Windows (taken from the
 // wide command line, so any file name survives) and as given elsewhere.

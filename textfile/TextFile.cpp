@@ -53,30 +53,63 @@ WriteResult Fail(const fs::path& path, const std::string& reason) {
     return {WriteStatus::Failed, CannotCreate(path, reason)};
 }
 
+void PutUtf16Le(std::u16string_view text, char* out) {
+    for (const char16_t c : text) {
+        *out++ = static_cast<char>(c & 0xFF);
+        *out++ = static_cast<char>(c >> 8);
+    }
+}
+
+// Writes what EncodeText gives, a piece at a time: saving a large text must
+// not need a second copy of it as bytes.
+bool WriteEncoded(platform::NewFile& file, std::u16string_view text, std::string& reason) {
+    constexpr std::size_t kPieceUnits = std::size_t{1} << 19;
+    if (!file.Write("\xFF\xFE", reason)) {
+        return false;
+    }
+    std::string piece;
+    for (std::size_t at = 0; at < text.size(); at += kPieceUnits) {
+        const std::u16string_view part = text.substr(at, kPieceUnits);
+        piece.resize(2 * part.size());
+        PutUtf16Le(part, piece.data());
+        if (!file.Write(piece, reason)) {
+            return false;
+        }
+    }
+    return file.Finish(reason);
+}
+
+// Makes `path` exclusively and writes the text into it.
+platform::CreateResult CreateWithText(const fs::path& path, std::u16string_view text,
+                                      std::string& reason) {
+    platform::NewFile file;
+    const platform::CreateResult created = file.Create(path, reason);
+    if (created != platform::CreateResult::Created) {
+        return created;
+    }
+    return WriteEncoded(file, text, reason) ? created : platform::CreateResult::Failed;
+}
+
 } // namespace
 
 std::u16string DecodeText(std::string_view bytes) {
-    std::u16string text;
     if (bytes.starts_with("\xFF\xFE")) {
-        text = DecodeUtf16(bytes.substr(2), false);
-    } else if (bytes.starts_with("\xFE\xFF")) {
-        text = DecodeUtf16(bytes.substr(2), true);
-    } else if (bytes.starts_with("\xEF\xBB\xBF")) {
-        text = DecodeUtf8(bytes.substr(3));
-    } else {
-        text = platform::DecodeEightBit(bytes);
+        return DecodeUtf16(bytes.substr(2), false, true);
     }
-    return NormalizeLineBreaks(std::move(text));
+    if (bytes.starts_with("\xFE\xFF")) {
+        return DecodeUtf16(bytes.substr(2), true, true);
+    }
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        return DecodeUtf8(bytes.substr(3), true);
+    }
+    return platform::DecodeEightBit(bytes);
 }
 
 std::string EncodeText(std::u16string_view text) {
     std::string bytes(2 + 2 * text.size(), '\0');
     bytes[0] = '\xFF';
     bytes[1] = '\xFE';
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        bytes[2 + 2 * i] = static_cast<char>(text[i] & 0xFF);
-        bytes[3 + 2 * i] = static_cast<char>(text[i] >> 8);
-    }
+    PutUtf16Le(text, bytes.data() + 2);
     return bytes;
 }
 
@@ -101,13 +134,12 @@ WriteResult WriteNewTextFile(const fs::path& path, std::u16string_view text) {
         return {WriteStatus::Exists, {}};
     }
 
-    const std::string bytes = EncodeText(text);
     std::string reason;
     fs::path temporary;
     platform::CreateResult created = platform::CreateResult::Exists;
     for (int attempt = 0; attempt < 100 && created == platform::CreateResult::Exists; ++attempt) {
         temporary = TemporaryName(path);
-        created = platform::CreateNewFile(temporary, bytes, reason);
+        created = CreateWithText(temporary, text, reason);
     }
     if (created == platform::CreateResult::Failed) {
         return Fail(path, reason);
@@ -125,9 +157,9 @@ WriteResult WriteNewTextFile(const fs::path& path, std::u16string_view text) {
     case platform::MoveResult::Exists:
         return {WriteStatus::Exists, {}};
     case platform::MoveResult::Unsupported:
-        // No move that refuses to replace here: create the file itself,
+        // No move that refuses to replace here: make the file itself,
         // exclusively, which still never replaces and cleans up on failure.
-        switch (platform::CreateNewFile(path, bytes, reason)) {
+        switch (CreateWithText(path, text, reason)) {
         case platform::CreateResult::Created:
             return {WriteStatus::Written, {}};
         case platform::CreateResult::Exists:

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,10 @@ const TextCase kPipeTexts[] = {
     {"OutsideAscii", "\xC3\xA9\xF0\x9F\x98\x80 \xE2\x82\xAC"},
     {"Nul", "a\0b"s},
     {"Long", std::string(100000, 'y')},
+    // Standard output is written in pieces of 2^20 code units; neither a
+    // CR LF pair nor a surrogate pair may be cut between two of them.
+    {"CrLfAtPieceBoundary", std::string((1 << 20) - 1, 'a') + "\nb"},
+    {"SurrogatesAtPieceBoundary", std::string((1 << 20) - 1, 'a') + "\xF0\x9F\x98\x80"},
 };
 
 class PipeRoundTripTest : public CliTest,
@@ -151,7 +156,13 @@ TEST_P(PipeRoundTripTest, GivesTheTextBack) {
     const std::string ciphered = Succeed(cipher, text.bytes);
     const std::string figures = FiguresOf(ciphered, "\n"s, lines);
     EXPECT_EQ(figures.size(), 8 * DecodeText(text.bytes).size());
-    EXPECT_EQ(Succeed({"decode", "--code-file", "code.txt", "-"}, ciphered), text.bytes);
+    const std::string decoded = Succeed({"decode", "--code-file", "code.txt", "-"}, ciphered);
+    // Not EXPECT_EQ: a megabyte of text in a failure message helps no one.
+    const auto [mine, theirs] =
+        std::mismatch(decoded.begin(), decoded.end(), text.bytes.begin(), text.bytes.end());
+    EXPECT_TRUE(decoded == text.bytes)
+        << "first difference at byte " << mine - decoded.begin() << " of " << decoded.size()
+        << ", expected " << text.bytes.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PipeRoundTripTest,

@@ -215,12 +215,24 @@ TEST_F(FileTest, MoveRefusesToReplace) {
     EXPECT_FALSE(fs::exists(folder / "from"));
 }
 
-TEST_F(FileTest, CreateNewFileRefusesAnExistingFile) {
+TEST_F(FileTest, NewFileRefusesAnExistingFile) {
     WriteBytes(folder / "to", "old");
     std::string reason;
-    EXPECT_EQ(platform::CreateNewFile(folder / "to", "new", reason),
-              platform::CreateResult::Exists);
+    {
+        platform::NewFile file;
+        EXPECT_EQ(file.Create(folder / "to", reason), platform::CreateResult::Exists);
+    }
     EXPECT_EQ(ReadBytes(folder / "to"), "old");
+}
+
+TEST_F(FileTest, UnfinishedNewFileIsRemoved) {
+    std::string reason;
+    {
+        platform::NewFile file;
+        ASSERT_EQ(file.Create(folder / "new", reason), platform::CreateResult::Created);
+        ASSERT_TRUE(file.Write("partial", reason));
+    }
+    EXPECT_TRUE(folder.Entries().empty());
 }
 
 } // namespace
