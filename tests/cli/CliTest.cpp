@@ -50,30 +50,30 @@ class CliTest : public testing::Test {
 };
 
 // The form of a ciphered text: a line break, then the figures on one line
-// or in lines of 70, each ended by a line break. Gives the figures.
+// or, in lines of 70, each ended by a line break (70 figures or fewer stay
+// on one line without one). Gives the figures.
 template <typename String>
 String FiguresOf(const String& text, const String& lineBreak, bool lines) {
     String figures;
     EXPECT_TRUE(text.starts_with(lineBreak));
     std::size_t at = lineBreak.size();
     while (at < text.size()) {
-        const std::size_t end = lines ? text.find(lineBreak, at) : text.size();
-        if (end == String::npos) {
-            ADD_FAILURE() << "with --lines every line ends in a line break";
-            break;
-        }
+        const std::size_t found = lines ? text.find(lineBreak, at) : String::npos;
+        const std::size_t end = found == String::npos ? text.size() : found;
         const String line = text.substr(at, end - at);
         for (const auto c : line) {
             EXPECT_TRUE(c >= '1' && c <= '9') << "not a figure: " << static_cast<int>(c);
         }
         if (lines) {
             EXPECT_LE(line.size(), 70u);
-            if (end + lineBreak.size() < text.size()) {
+            if (found == String::npos) {
+                EXPECT_EQ(at, lineBreak.size()) << "a last line without a line break";
+            } else if (end + lineBreak.size() < text.size()) {
                 EXPECT_EQ(line.size(), 70u);
             }
         }
         figures += line;
-        at = end + (lines ? lineBreak.size() : 0);
+        at = found == String::npos ? text.size() : end + lineBreak.size();
     }
     return figures;
 }
