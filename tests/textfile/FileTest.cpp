@@ -21,12 +21,12 @@ using test::ReadBytes;
 using test::WriteBytes;
 namespace fs = std::filesystem;
 
-class FileTest : public testing::Test {
+class TextFileTest : public testing::Test {
   protected:
     test::TempFolder folder;
 };
 
-TEST_F(FileTest, ReadsAndDecodesTheWholeFile) {
+TEST_F(TextFileTest, ReadsAndDecodesTheWholeFile) {
     WriteBytes(folder / "a.txt", "\xFF\xFE"
                                  "a\0\n\0\0\0b\0"s);
     const ReadResult read = ReadTextFile(folder / "a.txt");
@@ -36,7 +36,7 @@ TEST_F(FileTest, ReadsAndDecodesTheWholeFile) {
 
 // Well past any buffer size, with characters of every UTF-8 length, so that
 // a piece boundary falls inside a character somewhere.
-TEST_F(FileTest, LargeFileReadsAndSavesExactly) {
+TEST_F(TextFileTest, LargeFileReadsAndSavesExactly) {
     const std::string unit8 = "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\n"; // 14 bytes
     const std::u16string unit16 = u"ab\u00E9\u20AC\U0001F600\r\n";
     std::string bytes;
@@ -66,7 +66,7 @@ void PrintTo(const ReadFailure& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ReadFailureTest : public FileTest, public testing::WithParamInterface<ReadFailure> {};
+class ReadFailureTest : public TextFileTest, public testing::WithParamInterface<ReadFailure> {};
 
 TEST_P(ReadFailureTest, NamesTheFileAndTheReason) {
     WriteBytes(folder / "plain.txt", "x");
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadFailure{"ParentIsAFile", "plain.txt/a.txt", "Not a directory"}),
     [](const auto& c) { return std::string(c.param.name); });
 
-TEST_F(FileTest, SavesMarkAndTextAndNothingElse) {
+TEST_F(TextFileTest, SavesMarkAndTextAndNothingElse) {
     const fs::path path = folder / "out.txt";
     const WriteResult written = WriteNewTextFile(path, u"line\r\n\0end\r\n"s);
     ASSERT_EQ(written.status, WriteStatus::Written) << written.error;
@@ -95,12 +95,12 @@ TEST_F(FileTest, SavesMarkAndTextAndNothingElse) {
     EXPECT_EQ(ReadTextFile(path).text, u"line\r\n\0end\r\n"s);
 }
 
-TEST_F(FileTest, EmptyTextSavesAsMarkAlone) {
+TEST_F(TextFileTest, EmptyTextSavesAsMarkAlone) {
     ASSERT_EQ(WriteNewTextFile(folder / "empty.txt", u"").status, WriteStatus::Written);
     EXPECT_EQ(ReadBytes(folder / "empty.txt"), "\xFF\xFE");
 }
 
-TEST_F(FileTest, SavedFileGetsTheUsualPermissions) {
+TEST_F(TextFileTest, SavedFileGetsTheUsualPermissions) {
     const mode_t old = umask(022);
     ASSERT_EQ(WriteNewTextFile(folder / "out.txt", u"x").status, WriteStatus::Written);
     umask(old);
@@ -112,7 +112,7 @@ TEST_F(FileTest, SavedFileGetsTheUsualPermissions) {
 // Whatever already has the name, it is left exactly as it was.
 enum class Occupant { File, EmptyFile, LinkToFile, DanglingLink };
 
-class ExistingNameTest : public FileTest, public testing::WithParamInterface<Occupant> {};
+class ExistingNameTest : public TextFileTest, public testing::WithParamInterface<Occupant> {};
 
 TEST_P(ExistingNameTest, IsNeverReplaced) {
     const fs::path path = folder / "taken.txt";
@@ -144,9 +144,15 @@ TEST_P(ExistingNameTest, IsNeverReplaced) {
     EXPECT_FALSE(fs::exists(folder / "nowhere.txt"));
 }
 
+void PrintTo(Occupant occupant, std::ostream* os) {
+    static const char* const names[] = {"File", "EmptyFile", "LinkToFile", "DanglingLink"};
+    *os << names[static_cast<int>(occupant)];
+}
+
 INSTANTIATE_TEST_SUITE_P(Occupants, ExistingNameTest,
                          testing::Values(Occupant::File, Occupant::EmptyFile, Occupant::LinkToFile,
-                                         Occupant::DanglingLink));
+                                         Occupant::DanglingLink),
+                         [](const auto& c) { return testing::PrintToString(c.param); });
 
 struct WriteFailure {
     const char* name;
@@ -158,7 +164,7 @@ void PrintTo(const WriteFailure& c, std::ostream* os) {
     *os << c.name;
 }
 
-class WriteFailureTest : public FileTest, public testing::WithParamInterface<WriteFailure> {};
+class WriteFailureTest : public TextFileTest, public testing::WithParamInterface<WriteFailure> {};
 
 // Paths that even root cannot write to.
 TEST_P(WriteFailureTest, NamesTheFileAndLeavesNothing) {
@@ -194,13 +200,13 @@ INSTANTIATE_TEST_SUITE_P(
 }
 
 // The temporary file is written and then the write fails: it must go.
-TEST_F(FileTest, FailedWriteRemovesTheTemporaryFile) {
+TEST_F(TextFileTest, FailedWriteRemovesTheTemporaryFile) {
     EXPECT_EXIT(SaveUnderSizeLimit(folder / "out.txt"), testing::ExitedWithCode(0),
                 "Cannot create file \".*out.txt\"\\. File too large");
     EXPECT_TRUE(folder.Entries().empty());
 }
 
-TEST_F(FileTest, MoveRefusesToReplace) {
+TEST_F(TextFileTest, MoveRefusesToReplace) {
     WriteBytes(folder / "from", "new");
     WriteBytes(folder / "to", "old");
     std::string reason;
@@ -215,7 +221,7 @@ TEST_F(FileTest, MoveRefusesToReplace) {
     EXPECT_FALSE(fs::exists(folder / "from"));
 }
 
-TEST_F(FileTest, NewFileRefusesAnExistingFile) {
+TEST_F(TextFileTest, NewFileRefusesAnExistingFile) {
     WriteBytes(folder / "to", "old");
     std::string reason;
     {
@@ -225,7 +231,7 @@ TEST_F(FileTest, NewFileRefusesAnExistingFile) {
     EXPECT_EQ(ReadBytes(folder / "to"), "old");
 }
 
-TEST_F(FileTest, UnfinishedNewFileIsRemoved) {
+TEST_F(TextFileTest, UnfinishedNewFileIsRemoved) {
     std::string reason;
     {
         platform::NewFile file;
