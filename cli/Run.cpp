@@ -54,6 +54,14 @@ bool BuildTable(CodeTable& table, const CodeText& code) {
     return !table.CodeMissing && table.Built();
 }
 
+// For a large text the figures and their laid-out form are the bulk of the
+// memory: the text goes once it is ciphered, the figures once laid out.
+std::u16string CipherAndLayOut(const CodeTable& table, std::u16string text, bool lines) {
+    const Figures figures = CipherText(table, text);
+    std::u16string().swap(text);
+    return FormatCipheredText(figures, lines);
+}
+
 int Output(const Options& options, std::u16string_view text) {
     std::string error;
     if (options.output) {
@@ -105,9 +113,7 @@ int Run(const Options& options) {
         if (!BuildTable(table, code)) {
             return Fail("There is no code");
         }
-        // The figures go as soon as they are laid out: for a large text they
-        // and the ciphered text are the bulk of the memory.
-        return Output(options, FormatCipheredText(CipherText(table, text), options.lines));
+        return Output(options, CipherAndLayOut(table, std::move(text), options.lines));
     }
 
     const Figures figures = GatherFigures(text);

@@ -161,31 +161,6 @@ void SyncFolder(const std::filesystem::path& file) {
 
 #endif
 
-bool ReadAll(int fd, long long knownSize, std::string& bytes, std::string& reason) {
-    // One more byte than the size so that the end is seen without growing.
-    bytes.resize(knownSize >= 0 ? static_cast<std::size_t>(knownSize) + 1 : std::size_t{1} << 16);
-    std::size_t total = 0;
-    for (;;) {
-        if (total == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
-        }
-        const long long got = ReadSome(fd, bytes.data() + total, bytes.size() - total);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            reason = ErrnoReason(errno);
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        total += static_cast<std::size_t>(got);
-    }
-    bytes.resize(total);
-    return true;
-}
-
 bool WriteAll(int fd, std::string_view bytes, std::string& reason) {
     while (!bytes.empty()) {
         const long long put = WriteSome(fd, bytes.data(), bytes.size());
@@ -203,25 +178,50 @@ bool WriteAll(int fd, std::string_view bytes, std::string& reason) {
 
 } // namespace
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason) {
+Reader::~Reader() {
+    if (owned_) {
+        CloseFile(fd_);
+    }
+}
+
+bool Reader::Open(const std::filesystem::path& path, std::string& reason) {
     const int fd = OpenForReading(path);
     if (fd < 0) {
         reason = ErrnoReason(errno);
         return false;
     }
-    long long size = -1;
-    bool ok = false;
-    if (IsDirectory(fd, size)) {
+    if (IsDirectory(fd, size_)) {
+        CloseFile(fd);
         reason = ErrnoReason(EISDIR);
-    } else {
-        ok = ReadAll(fd, size, bytes, reason);
+        return false;
     }
-    CloseFile(fd);
-    return ok;
+    fd_ = fd;
+    owned_ = true;
+    return true;
 }
 
-bool ReadWholeStandardInput(std::string& bytes, std::string& reason) {
-    return ReadAll(StandardInput(), -1, bytes, reason);
+void Reader::OpenStandardInput() {
+    fd_ = StandardInput();
+    size_ = -1;
+}
+
+long long Reader::ReadFully(char* buffer, std::size_t count, std::string& reason) {
+    std::size_t total = 0;
+    while (total < count) {
+        const long long got = ReadSome(fd_, buffer + total, count - total);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            reason = ErrnoReason(errno);
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(got);
+    }
+    return static_cast<long long>(total);
 }
 
 bool WriteStandardOutput(std::string_view bytes, std::string& reason) {

@@ -28,8 +28,28 @@ std::u16string DecodeEightBit(std::string_view bytes);
 std::u16string DecodeWithCodeset(std::string_view bytes, const char* codeset);
 #endif
 
-bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason);
-bool ReadWholeStandardInput(std::string& bytes, std::string& reason);
+// A file, or standard input (in binary mode), read from start to end.
+class Reader {
+  public:
+    Reader() = default;
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader();
+
+    // A folder fails too, with the system's reason for it.
+    bool Open(const std::filesystem::path& path, std::string& reason);
+    void OpenStandardInput();
+    // The size of a regular file, else -1.
+    long long Size() const { return size_; }
+    // Fills `buffer` as far as the source goes: fewer than `count` bytes
+    // only at its end. -1 on failure.
+    long long ReadFully(char* buffer, std::size_t count, std::string& reason);
+
+  private:
+    int fd_ = -1;
+    bool owned_ = false; // a file this reader opened, not standard input
+    long long size_ = -1;
+};
 bool WriteStandardOutput(std::string_view bytes, std::string& reason);
 
 enum class CreateResult { Created, Exists, Failed };

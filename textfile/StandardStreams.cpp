@@ -7,15 +7,6 @@
 
 namespace velmora::textfile {
 
-ReadResult ReadStandardInput() {
-    std::string bytes;
-    std::string reason;
-    if (!platform::ReadWholeStandardInput(bytes, reason)) {
-        return {false, {}, "Cannot read standard input. " + reason};
-    }
-    return {true, DecodeText(bytes), {}};
-}
-
 std::string EncodeForStandardOutput(std::u16string_view text) {
     return EncodeUtf8(text, platform::kCrLfLineBreaks);
 }

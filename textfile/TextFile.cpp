@@ -1,11 +1,15 @@
 #include "TextFile.h"
 
 #include "Platform.h"
+#include "StandardStreams.h"
 #include "Unicode.h"
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <system_error>
 
@@ -90,6 +94,90 @@ platform::CreateResult CreateWithText(const fs::path& path, std::u16string_view 
     return WriteEncoded(file, text, reason) ? created : platform::CreateResult::Failed;
 }
 
+// Reads the rest of a file of known size into `buffer`, after the `have`
+// bytes it already holds; grows it should the file have grown meanwhile.
+// Gives the number of bytes, or -1.
+template <typename String>
+long long ReadRest(platform::Reader& reader, String& buffer, std::size_t have,
+                   std::string& reason) {
+    constexpr std::size_t kUnit = sizeof(typename String::value_type);
+    for (;;) {
+        if (have == buffer.size() * kUnit) {
+            buffer.resize(2 * buffer.size() + 1);
+        }
+        char* raw = reinterpret_cast<char*>(buffer.data());
+        const std::size_t room = buffer.size() * kUnit - have;
+        const long long got = reader.ReadFully(raw + have, room, reason);
+        if (got < 0) {
+            return -1;
+        }
+        have += static_cast<std::size_t>(got);
+        if (static_cast<std::size_t>(got) < room) {
+            return static_cast<long long>(have);
+        }
+    }
+}
+
+// Reads the rest of a source of unknown size (a pipe) onto `bytes` piece by
+// piece, so that memory grows with what arrives and not ahead of it.
+bool ReadRestAppending(platform::Reader& reader, std::string& bytes, std::string& reason) {
+    std::string piece(std::size_t{1} << 20, '\0');
+    for (;;) {
+        const long long got = reader.ReadFully(piece.data(), piece.size(), reason);
+        if (got < 0) {
+            return false;
+        }
+        bytes.append(piece.data(), static_cast<std::size_t>(got));
+        if (static_cast<std::size_t>(got) < piece.size()) {
+            return true;
+        }
+    }
+}
+
+// Reads the whole source and decodes it as DecodeText does. A file saved by
+// this program (FF FE) goes straight into the text's own memory where the
+// machine is little-endian: a large ciphered text is then never held twice,
+// as bytes and as text.
+bool ReadAndDecode(platform::Reader& reader, std::u16string& text, std::string& reason) {
+    char head[3];
+    const long long got = reader.ReadFully(head, sizeof head, reason);
+    if (got < 0) {
+        return false;
+    }
+    const std::string_view start(head, static_cast<std::size_t>(got));
+    const long long size = reader.Size();
+    if (size >= 2 && std::endian::native == std::endian::little && start.starts_with("\xFF\xFE")) {
+        // One unit more than the size, so that the end is seen at once.
+        std::u16string units(static_cast<std::size_t>(size - 2) / 2 + 1, u'\0');
+        const std::size_t have = start.size() - 2;
+        std::memcpy(units.data(), head + 2, have);
+        const long long bytes = ReadRest(reader, units, have, reason);
+        if (bytes < 0) {
+            return false;
+        }
+        units.resize(static_cast<std::size_t>(bytes) / 2);
+        if (bytes % 2 != 0) {
+            units.push_back(kReplacement);
+        }
+        text = NormalizeLineBreaks(std::move(units));
+        return true;
+    }
+    std::string bytes(start);
+    if (size >= 0) {
+        // A file that grew since its size was taken must not lose its head.
+        bytes.resize(std::max(static_cast<std::size_t>(size), start.size()) + 1);
+        const long long total = ReadRest(reader, bytes, start.size(), reason);
+        if (total < 0) {
+            return false;
+        }
+        bytes.resize(static_cast<std::size_t>(total));
+    } else if (!ReadRestAppending(reader, bytes, reason)) {
+        return false;
+    }
+    text = DecodeText(bytes);
+    return true;
+}
+
 } // namespace
 
 std::u16string DecodeText(std::string_view bytes) {
@@ -114,12 +202,29 @@ std::string EncodeText(std::u16string_view text) {
 }
 
 ReadResult ReadTextFile(const fs::path& path) {
-    std::string bytes;
+    platform::Reader reader;
+    ReadResult result;
     std::string reason;
-    if (!platform::ReadWholeFile(path, bytes, reason)) {
-        return {false, {}, FileMessage("Cannot open file", path, reason)};
+    result.ok = reader.Open(path, reason) && ReadAndDecode(reader, result.text, reason);
+    if (!result.ok) {
+        result.text.clear();
+        result.error = FileMessage("Cannot open file", path, reason);
     }
-    return {true, DecodeText(bytes), {}};
+    return result;
+}
+
+// Declared in StandardStreams.h; it shares the reading with ReadTextFile.
+ReadResult ReadStandardInput() {
+    platform::Reader reader;
+    reader.OpenStandardInput();
+    ReadResult result;
+    std::string reason;
+    result.ok = ReadAndDecode(reader, result.text, reason);
+    if (!result.ok) {
+        result.text.clear();
+        result.error = "Cannot read standard input. " + reason;
+    }
+    return result;
 }
 
 WriteResult WriteNewTextFile(const fs::path& path, std::u16string_view text) {

@@ -1,6 +1,7 @@
 // How bytes become the text of a field and back: byte-order marks, the
 // locale's encoding, line breaks, NUL, and damaged input.
 #include "Platform.h"
+#include "TestFiles.h"
 #include "TextFile.h"
 #include "Unicode.h"
 
@@ -26,6 +27,16 @@ std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
         bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
     }
     return bytes;
+}
+
+// Reading a file takes its own road for texts saved by this program; it
+// must end where DecodeText ends.
+std::u16string ReadThroughFile(const std::string& bytes) {
+    const test::TempFolder folder;
+    test::WriteBytes(folder / "t.txt", bytes);
+    const ReadResult read = ReadTextFile(folder / "t.txt");
+    EXPECT_TRUE(read.ok) << read.error;
+    return read.text;
 }
 
 std::string AsBytes(std::u8string_view text) {
@@ -81,6 +92,7 @@ TEST_P(DecodeLayoutTest, GivesTheLinesJoinedByCrLf) {
         break;
     }
     EXPECT_EQ(DecodeText(bytes), expected);
+    EXPECT_EQ(ReadThroughFile(bytes), expected);
 }
 
 std::string LayoutName(const testing::TestParamInfo<DecodeLayoutTest::ParamType>& param) {
@@ -134,6 +146,15 @@ const BytesCase kEdgeCases[] = {
      "\xFF\xFE"
      "a\0b"s,
      u"a\uFFFD"},
+    {"MarkAndOneByte",
+     "\xFF\xFE"
+     "a"s,
+     u"\uFFFD"},
+    {"LoneLfUtf16Le", "\xFF\xFE\n\0"s, u"\r\n"},
+    {"CrAtEndUtf16Le",
+     "\xFF\xFE"
+     "a\0\r\0"s,
+     u"a\r\n"},
     {"OddByteUtf16Be",
      "\xFE\xFF"
      "\0a\0"s,
@@ -179,6 +200,7 @@ class DecodeEdgeTest : public testing::TestWithParam<BytesCase> {};
 
 TEST_P(DecodeEdgeTest, Decodes) {
     EXPECT_EQ(DecodeText(GetParam().bytes), GetParam().expected);
+    EXPECT_EQ(ReadThroughFile(GetParam().bytes), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DecodeEdgeTest, testing::ValuesIn(kEdgeCases),

@@ -54,6 +54,7 @@ TEST_F(TextFileTest, LargeFileReadsAndSavesExactly) {
     const WriteResult written = WriteNewTextFile(folder / "saved.txt", read.text);
     ASSERT_EQ(written.status, WriteStatus::Written) << written.error;
     EXPECT_TRUE(ReadBytes(folder / "saved.txt") == EncodeText(expected));
+    EXPECT_TRUE(ReadTextFile(folder / "saved.txt").text == expected);
 }
 
 struct ReadFailure {
