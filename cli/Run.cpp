@@ -87,11 +87,15 @@ int Output(const Options& options, std::u16string_view text) {
 
 int Run(const Options& options) {
     // Refuse before reading and ciphering what may be a large text; the
-    // save itself refuses again should the name be taken meanwhile.
-    std::error_code ec;
-    if (options.output && std::filesystem::exists(std::filesystem::symlink_status(
-                              textfile::PathFromArgument(*options.output), ec))) {
-        return Fail(kExists);
+    // save itself refuses again should the name be taken meanwhile (and
+    // reports a folder of that name as what it is).
+    if (options.output) {
+        std::error_code ec;
+        const auto status =
+            std::filesystem::symlink_status(textfile::PathFromArgument(*options.output), ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+            return Fail(kExists);
+        }
     }
 
     std::string error;

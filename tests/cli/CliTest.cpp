@@ -308,6 +308,10 @@ const FailureCase kFailures[] = {
      {"cipher", "--code-file", "code.txt", "text.txt", "-o", "text.txt/new.txt"},
      "",
      "Cannot create file \"text.txt/new.txt\". Not a directory"},
+    {"OutputIsAFolder",
+     {"cipher", "--code-file", "code.txt", "text.txt", "-o", "."},
+     "",
+     "Cannot create file \".\". Is a directory"},
 };
 
 class FailureTest : public CliTest, public testing::WithParamInterface<FailureCase> {
