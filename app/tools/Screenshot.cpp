@@ -1,5 +1,6 @@
 // Shows the main window with a sample text and code typed in and saves a
-// picture of it: velmora_screenshot FILE.png (see scripts/screenshot).
+// picture of it, and of the help window if a second file is named:
+// velmora_screenshot WINDOW.png [HELP.png] (see scripts/screenshot).
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -20,8 +21,8 @@ void TypeInto(velmora::platform::MemoField* field, const QString& text) {
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: velmora_screenshot FILE.png\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: velmora_screenshot WINDOW.png [HELP.png]\n");
         return 2;
     }
     TForm1 form1;
@@ -42,6 +43,14 @@ int main(int argc, char* argv[]) {
     if (!form1.grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;
+    }
+    if (argc == 3) {
+        form2.show();
+        QTest::qWait(200);
+        if (!form2.grab().save(QString::fromLocal8Bit(argv[2]))) {
+            std::fprintf(stderr, "could not write %s\n", argv[2]);
+            return 1;
+        }
     }
     Form2 = nullptr;
     Form1 = nullptr;
