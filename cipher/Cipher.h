@@ -26,10 +26,10 @@ using Figures = std::string;
 // The table is key material: its destructor and every rebuild overwrite the
 // old digits with zeros before the memory is released.
 struct CodeTable {
-    std::vector<std::uint8_t> CodeDigits;  // CodeDigitCount + 1 digits, each 0..7
-    std::int32_t CodeDigitCount = 0;       // 122,880 x CodeBlockCount
+    std::vector<std::uint8_t> CodeDigits; // CodeDigitCount + 1 digits, each 0..7
+    std::int32_t CodeDigitCount = 0;      // 122,880 x CodeBlockCount
     std::int32_t CodeBlockCount = 0;
-    std::array<std::int32_t, 11> CodeShifts{};  // [1]..[10] used, each 0..7777
+    std::array<std::int32_t, 11> CodeShifts{}; // [1]..[10] used, each 0..7777
     bool CodeMissing = false;
     // 1 << CodeDigits[i], kept beside the digits so that the toggle sweeps
     // become plain XORs of two byte arrays.
@@ -68,11 +68,11 @@ ToggleState StartToggles(const CodeTable& table, std::size_t byteCount);
 void ApplyToggles(const CodeTable& table, ToggleState& state, std::uint8_t* bytes,
                   std::size_t count);
 
-// Appends four figures per byte to `figures` (which must have room:
-// the caller reserved it) and advances selectorCursor by two per byte.
-// Reflects the cursor near the table's end first, as every block must.
-void EncodeBlockFigures(const CodeTable& table, const std::uint8_t* bytes, std::size_t count,
-                        std::int32_t& selectorCursor, Figures& figures);
+// Writes four figures per byte to `out` and returns the end of what it wrote;
+// advances selectorCursor by two per byte. Reflects the cursor near the
+// table's end first, as every block must.
+char* EncodeBlockFigures(const CodeTable& table, const std::uint8_t* bytes, std::size_t count,
+                         std::int32_t& selectorCursor, char* out);
 
 // Reorders the raw figures: three folds, then ten rounds of a right rotation
 // by the code's shift value and three folds.
@@ -110,4 +110,4 @@ bool DecodeBlockFigures(const CodeTable& table, std::string_view figures, std::s
 // nothing when the figures do not decode with this code.
 std::optional<std::u16string> DecodeFigures(const CodeTable& table, std::string_view figures);
 
-}  // namespace velmora
+} // namespace velmora

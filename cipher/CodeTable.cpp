@@ -1,0 +1,278 @@
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "Cipher.h"
+#include "Fold.h"
+#include "Tables.h"
+
+namespace velmora {
+
+namespace t = tables;
+
+void SecureWipe(void* data, std::size_t size) noexcept {
+    if (data == nullptr || size == 0) {
+        return;
+    }
+#if defined(__GNUC__) || defined(__clang__)
+    std::memset(data, 0, size);
+    // Tell the compiler the zeros are read, so the store is not dropped as dead.
+    __asm__ __volatile__("" : : "r"(data) : "memory");
+#else
+    auto* p = static_cast<volatile unsigned char*>(data);
+    while (size-- > 0) {
+        *p++ = 0;
+    }
+#endif
+}
+
+namespace {
+
+template <class Container> void Wipe(Container& c) noexcept {
+    SecureWipe(c.data(), c.size() * sizeof(typename Container::value_type));
+}
+
+// Wipes a working buffer on every way out of the scope, exceptions included.
+template <class Container> struct WipeOnExit {
+    Container& c;
+    ~WipeOnExit() { Wipe(c); }
+};
+
+void ReleaseTable(CodeTable& table) noexcept {
+    Wipe(table.CodeDigits);
+    Wipe(table.ToggleMasks);
+    table.CodeDigits.clear();
+    table.ToggleMasks.clear();
+}
+
+// Digits appended by one byte under one map, in the map's bit order.
+struct ByteDigits {
+    std::array<std::uint8_t, 8> Digit;
+    std::uint8_t Count;
+};
+
+using ExpansionTable = std::array<std::array<ByteDigits, 256>, 9>;
+
+constexpr ExpansionTable MakeExpansion() {
+    ExpansionTable e{};
+    for (std::size_t m = 0; m < 9; ++m) {
+        const auto& map = t::DigitMaps[m];
+        for (unsigned v = 0; v < 256; ++v) {
+            ByteDigits d{};
+            for (int i = 0; i < 8; ++i) {
+                const int bit = map.Order == t::BitOrder::MostSignificantFirst ? 7 - i : i;
+                if ((v >> bit) & 1U) {
+                    d.Digit[d.Count++] = map.Digit[static_cast<std::size_t>(bit)];
+                }
+            }
+            e[m][v] = d;
+        }
+    }
+    return e;
+}
+
+constexpr ExpansionTable Expansion = MakeExpansion();
+
+// Stretches the code characters to a multiple of 113, at least 7,910.
+void Stretch(std::u16string& chars) {
+    const std::size_t count = chars.size();
+    std::size_t target = count;
+    if (count < static_cast<std::size_t>(t::StretchLength)) {
+        target = static_cast<std::size_t>(t::StretchLength);
+    } else if (count % t::ScrambleBlock != 0) {
+        target = count + (t::ScrambleBlock - count % t::ScrambleBlock);
+    }
+    for (std::size_t i = count; i < target; ++i) {
+        chars.push_back(chars[i % count]);
+    }
+}
+
+void Scramble(const std::u16string& in, std::u16string& out) {
+    const std::size_t block = t::ScrambleBlock;
+    for (std::size_t b = 0; b < in.size(); b += block) {
+        for (std::size_t k = 0; k < block; ++k) {
+            out[b + k] = in[b + t::BlockScramble[k] - 1U];
+        }
+    }
+}
+
+std::size_t CountDigits(const std::u16string& chars) {
+    std::size_t count = 0;
+    std::size_t map = 0;
+    for (char16_t c : chars) {
+        count += Expansion[map][c & 0xFFU].Count;
+        map = map == 8 ? 0 : map + 1;
+        count += Expansion[map][c >> 8].Count;
+        map = map == 8 ? 0 : map + 1;
+    }
+    return count;
+}
+
+void ExpandDigits(const std::u16string& chars, std::uint8_t* out) {
+    std::size_t map = 0;
+    auto put = [&](unsigned byte) {
+        const ByteDigits& d = Expansion[map][byte];
+        std::memcpy(out, d.Digit.data(), d.Digit.size()); // the table pads with zeros
+        out += d.Count;
+        map = map == 8 ? 0 : map + 1;
+    };
+    for (char16_t c : chars) {
+        put(c & 0xFFU);
+        put(static_cast<unsigned>(c >> 8));
+    }
+}
+
+std::size_t DecimalFigures(std::size_t v) {
+    std::size_t n = 1;
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
+    return n;
+}
+
+// The rotation of one mixing round: the digit string cut from its end into
+// groups of w digits, the groups read as decimal numbers and summed modulo
+// the length. (Subtracting the length whenever the running sum passes it
+// gives the same rotation.)
+std::size_t MixingRotation(const std::uint8_t* digits, std::size_t q, std::size_t w) {
+    std::uint64_t power[20] = {1};
+    for (std::size_t i = 1; i < w; ++i) {
+        power[i] = power[i - 1] * 10;
+    }
+    std::uint64_t sum = 0;
+    std::size_t place = (q - 1) % w; // place value of digit 0 in its group
+    for (std::size_t i = 0; i < q; ++i) {
+        sum += digits[i] * power[place];
+        place = place == 0 ? w - 1 : place - 1;
+    }
+    return static_cast<std::size_t>(sum % q);
+}
+
+std::size_t ShiftDigitIndex(const t::ShiftPlaces& places, std::int32_t place, std::size_t q) {
+    switch (places.Kind) {
+    case t::PlaceKind::FromStart:
+        return static_cast<std::size_t>(place) - 1;
+    case t::PlaceKind::BackFromEnd:
+        return q - 1 - static_cast<std::size_t>(place);
+    case t::PlaceKind::AroundMiddle:
+        break;
+    }
+    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(q / 2) + place - 1);
+}
+
+} // namespace
+
+CodeTable::CodeTable(CodeTable&& other) noexcept
+    : CodeDigits(std::move(other.CodeDigits)), CodeDigitCount(other.CodeDigitCount),
+      CodeBlockCount(other.CodeBlockCount), CodeShifts(other.CodeShifts),
+      CodeMissing(other.CodeMissing), ToggleMasks(std::move(other.ToggleMasks)) {
+    other.CodeDigitCount = 0;
+    other.CodeBlockCount = 0;
+    SecureWipe(other.CodeShifts.data(), sizeof other.CodeShifts);
+}
+
+CodeTable& CodeTable::operator=(CodeTable&& other) noexcept {
+    if (this != &other) {
+        ReleaseTable(*this);
+        CodeDigits = std::move(other.CodeDigits);
+        ToggleMasks = std::move(other.ToggleMasks);
+        CodeDigitCount = std::exchange(other.CodeDigitCount, 0);
+        CodeBlockCount = std::exchange(other.CodeBlockCount, 0);
+        CodeShifts = other.CodeShifts;
+        CodeMissing = other.CodeMissing;
+        SecureWipe(other.CodeShifts.data(), sizeof other.CodeShifts);
+    }
+    return *this;
+}
+
+CodeTable::~CodeTable() {
+    ReleaseTable(*this);
+    SecureWipe(CodeShifts.data(), sizeof CodeShifts);
+}
+
+void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
+    table.CodeMissing = false;
+
+    std::u16string chars;
+    WipeOnExit wipeChars{chars};
+    chars.reserve(std::max<std::size_t>(code.size(), t::StretchLength) + t::ScrambleBlock);
+    bool anyNonZero = false;
+    for (char16_t c : code) {
+        if (c != u' ' && c != u'\r' && c != u'\n') {
+            chars.push_back(c);
+            anyNonZero = anyNonZero || c != 0;
+        }
+    }
+    // A code of nothing but U+0000 would give no digit at all: it counts as
+    // no code, like an empty one.
+    if (!anyNonZero) {
+        table.CodeMissing = true;
+        return;
+    }
+
+    Stretch(chars);
+    std::u16string work(chars.size(), u'\0');
+    WipeOnExit wipeWork{work};
+    Scramble(chars, work);
+    detail::FoldRound(work.data(), chars.data(), chars.size(), 0);
+
+    const std::size_t f = CountDigits(chars);
+    const std::size_t q = std::max<std::size_t>(f, t::DigitBlock);
+    // Eight spare places: ExpandDigits writes whole 8-digit groups.
+    std::vector<std::uint8_t> digits(q + 8);
+    std::vector<std::uint8_t> spare(q + 8);
+    WipeOnExit wipeDigits{digits};
+    WipeOnExit wipeSpare{spare};
+    ExpandDigits(chars, spare.data());
+    for (std::size_t i = f; i < q; ++i) {
+        spare[i] = spare[i - f];
+    }
+    detail::FoldRound(spare.data(), digits.data(), q, 0);
+
+    const std::size_t w = DecimalFigures(q) - 2;
+    for (int round = 0; round < 10; ++round) {
+        detail::FoldRound(digits.data(), spare.data(), q, MixingRotation(digits.data(), q, w));
+        digits.swap(spare);
+    }
+
+    std::array<std::int32_t, 11> shifts{};
+    for (std::size_t i = 0; i < t::ShiftPositions.size(); ++i) {
+        std::int32_t value = 0;
+        for (std::int32_t place : t::ShiftPositions[i].Place) {
+            value = value * 10 + digits[ShiftDigitIndex(t::ShiftPositions[i], place, q)];
+        }
+        shifts[i + 1] = value;
+    }
+
+    const std::size_t blockSize = t::DigitBlock;
+    const std::size_t blocks = q / blockSize + (q % blockSize != 0 ? 1 : 0);
+    const std::size_t count = blocks * 2 * blockSize;
+    if (count >= static_cast<std::size_t>(INT32_MAX)) {
+        throw std::length_error("The code is too long");
+    }
+    std::vector<std::uint8_t> table_digits(count + 1);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        // A partial last block is dropped and replaced by the first block.
+        const std::uint8_t* src = digits.data() + ((b + 1) * blockSize <= q ? b * blockSize : 0);
+        std::uint8_t* dst = table_digits.data() + b * 2 * blockSize;
+        std::memcpy(dst, src, blockSize);
+        std::memcpy(dst + blockSize, src, blockSize);
+    }
+    table_digits[count] = table_digits[count - t::LastDigitLag];
+    std::vector<std::uint8_t> masks(count + 1);
+    for (std::size_t i = 0; i <= count; ++i) {
+        masks[i] = static_cast<std::uint8_t>(1U << table_digits[i]);
+    }
+
+    ReleaseTable(table);
+    table.CodeDigits = std::move(table_digits);
+    table.ToggleMasks = std::move(masks);
+    table.CodeDigitCount = static_cast<std::int32_t>(count);
+    table.CodeBlockCount = static_cast<std::int32_t>(blocks);
+    table.CodeShifts = shifts;
+    SecureWipe(shifts.data(), sizeof shifts);
+}
+
+} // namespace velmora

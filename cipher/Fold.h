@@ -1,0 +1,106 @@
+// The reordering passes shared by the key schedule and the figure layout.
+//
+// One fold takes x1..xn to xn, x1, xn-1, x2, ... . Three folds in a row send
+// output place j = 8m + r to input place c_r + b_r * m with b_r = +1 or -1:
+// eight interleaved straight runs through the input. A round (a right
+// rotation by s, then three folds) shifts those runs by s, so it too is eight
+// runs that each wrap around the string at most once. Walking them directly
+// makes a round one sequential pass with no per-element division, which is
+// what keeps ciphering megabytes of figures fast.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace velmora::detail {
+
+struct Runs {
+    std::array<std::ptrdiff_t, 8> Start; // input place of output place r
+    std::array<std::ptrdiff_t, 8> Step;  // +1 or -1 per further group of 8
+};
+
+// The eight runs of "rotate right by s, then fold three times" over n places.
+Runs RoundRuns(std::size_t n, std::size_t s);
+
+// Visits output place j and its input place for every j < n, in order of j,
+// as out(j, in). Kept in the header so that the call inlines into the loop.
+// Walks the runs of a round. For each stretch of `groups` groups in which
+// no run wraps, `block(j, runs, groups)` may handle some leading groups
+// itself (j is the first output place) and returns how many it did;
+// `visit(j, from)` handles every other place.
+template <class Block, class Visit>
+void WalkRounds(std::size_t n, std::size_t s, Block&& block, Visit&& visit) {
+    if (n == 0) {
+        return;
+    }
+    Runs runs = RoundRuns(n, s);
+    const auto size = static_cast<std::ptrdiff_t>(n);
+    std::size_t j = 0;
+    // Between two wraps every run is a straight line; cut the groups of 8
+    // there so that the inner loop needs no wrap test.
+    while (j + 8 <= n) {
+        std::size_t groups = (n - j) / 8;
+        for (std::size_t r = 0; r < 8; ++r) {
+            const std::ptrdiff_t p = runs.Start[r];
+            const std::size_t left = runs.Step[r] > 0 ? static_cast<std::size_t>(size - p)
+                                                      : static_cast<std::size_t>(p + 1);
+            if (left < groups) {
+                groups = left;
+            }
+        }
+        const std::size_t fast = block(j, runs, groups);
+        for (std::size_t r = 0; r < 8; ++r) {
+            runs.Start[r] += runs.Step[r] * static_cast<std::ptrdiff_t>(fast);
+        }
+        j += 8 * fast;
+        for (std::size_t g = fast; g < groups; ++g, j += 8) {
+            for (std::size_t r = 0; r < 8; ++r) {
+                visit(j + r, static_cast<std::size_t>(runs.Start[r]));
+                runs.Start[r] += runs.Step[r];
+            }
+        }
+        for (std::size_t r = 0; r < 8; ++r) {
+            if (runs.Start[r] == size) {
+                runs.Start[r] = 0;
+            } else if (runs.Start[r] < 0) {
+                runs.Start[r] = size - 1;
+            }
+        }
+    }
+    for (std::size_t r = 0; j < n; ++r, ++j) {
+        visit(j, static_cast<std::size_t>(runs.Start[r]));
+    }
+}
+
+template <class Visit> void ForEachRoundPlace(std::size_t n, std::size_t s, Visit&& visit) {
+    WalkRounds(
+        n, s, [](std::size_t, const Runs&, std::size_t) { return std::size_t{0}; }, visit);
+}
+
+// The byte case, which carries the figures and the digits: eight groups of
+// eight places at a time as one 8 x 8 byte transpose of 64-bit words.
+void FoldRoundBytes(const std::uint8_t* in, std::uint8_t* out, std::size_t n, std::size_t s);
+void UnfoldRoundBytes(const std::uint8_t* in, std::uint8_t* out, std::size_t n, std::size_t s);
+
+// out = three folds of (in rotated right by s). in and out must not overlap.
+template <class T> void FoldRound(const T* in, T* out, std::size_t n, std::size_t s) {
+    if constexpr (sizeof(T) == 1) {
+        FoldRoundBytes(reinterpret_cast<const std::uint8_t*>(in),
+                       reinterpret_cast<std::uint8_t*>(out), n, s);
+    } else {
+        ForEachRoundPlace(n, s, [in, out](std::size_t j, std::size_t from) { out[j] = in[from]; });
+    }
+}
+
+// The inverse: out = (three unfolds of in) rotated left by s.
+template <class T> void UnfoldRound(const T* in, T* out, std::size_t n, std::size_t s) {
+    if constexpr (sizeof(T) == 1) {
+        UnfoldRoundBytes(reinterpret_cast<const std::uint8_t*>(in),
+                         reinterpret_cast<std::uint8_t*>(out), n, s);
+    } else {
+        ForEachRoundPlace(n, s, [in, out](std::size_t j, std::size_t from) { out[from] = in[j]; });
+    }
+}
+
+} // namespace velmora::detail

@@ -1,0 +1,42 @@
+// Internals shared by ciphering and decoding: the figure tables turned
+// around for direct lookup, and the selector walk's reflection.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "Cipher.h"
+#include "Tables.h"
+
+namespace velmora::detail {
+
+inline constexpr std::uint8_t InvalidNibble = 0xFF;
+
+// [parity][row][nibble] -> the two figures; [parity][row][pair 11..99] -> the
+// nibble (already shifted for the high half), or InvalidNibble when the pair
+// is not in that row. Parity 1 = odd selector digit.
+struct FigureCodec {
+    std::array<std::array<std::array<std::array<char, 2>, 16>, 8>, 2> HighPair;
+    std::array<std::array<std::array<std::array<char, 2>, 16>, 8>, 2> LowPair;
+    std::array<std::array<std::array<std::uint8_t, 100>, 8>, 2> HighNibble;
+    std::array<std::array<std::array<std::uint8_t, 100>, 8>, 2> LowNibble;
+};
+
+extern const FigureCodec Codec;
+
+// Before every block: near the table's end the cursor is reflected back, so
+// that the block's 24,577 reads stay inside the table.
+inline void ReflectSelector(const CodeTable& table, std::int32_t& selectorCursor) {
+    const std::int32_t d = table.CodeDigitCount - selectorCursor;
+    if (d < tables::SelectorReflectBelow) {
+        selectorCursor = d;
+    }
+}
+
+} // namespace velmora::detail
+
+namespace velmora {
+// A round's shift value reduced to the figure count n, as both directions use it.
+std::size_t ReducedShift(std::int32_t shift, std::size_t n);
+} // namespace velmora

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "Cipher.h"
+#include "Fold.h"
+#include "Layout.h"
+#include "Reference.h"
+
+namespace {
+
+using namespace velmora;
+
+std::string Places(std::size_t n) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) {
+        s[i] = static_cast<char>(' ' + i % 90);
+    }
+    return s;
+}
+
+TEST(Fold, TakesAlternatelyFromTheBackAndTheFront) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},       {"1", "1"},         {"12", "21"},
+        {"123", "312"}, {"12345", "51423"}, {"123456", "615243"},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(Fold(in), out) << in;
+        EXPECT_EQ(Unfold(out), in) << out;
+    }
+}
+
+// The engine walks a rotation and three folds as eight straight runs; the
+// literal string operations must agree for every length (the tail of fewer
+// than 8 places and the wrap points are where that could go wrong).
+TEST(FoldRound, AgreesWithLiteralRotationAndFolds) {
+    for (std::size_t n = 1; n <= 300; ++n) {
+        const std::string in = Places(n);
+        for (std::size_t s : {std::size_t{0}, std::size_t{1}, n / 3, n - n / 5, n - 1, n}) {
+            std::string out(n, '\0');
+            detail::FoldRound(in.data(), out.data(), n, s);
+            ASSERT_EQ(out, reference::Fold3(reference::RotateRight(in, s)))
+                << "n=" << n << " s=" << s;
+            std::string back(n, '\0');
+            detail::UnfoldRound(out.data(), back.data(), n, s);
+            ASSERT_EQ(back, in) << "n=" << n << " s=" << s;
+        }
+    }
+}
+
+TEST(ReducedShift, ValuesAboveTheBoundAreFoldedBack) {
+    struct Case {
+        std::int32_t shift;
+        std::size_t n, expected;
+    };
+    const Case cases[] = {
+        {0, 8, 0},
+        {7, 8, 7},
+        {14, 8, 7},
+        {15, 8, 6},
+        {8, 8, 6},
+        {13, 16, 13},
+        {7777, 16, 13 - 7777 % 13},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReducedShift(c.shift, c.n), c.expected) << c.shift << " over " << c.n;
+    }
+}
+
+TEST(ArrangeFigures, AgreesWithTheLiteralOrderAndRestores) {
+    CodeTable table;
+    BuildCodeDigits(table, u"arrangement");
+    std::mt19937 rng(20261215);
+    for (std::size_t n : {8U, 16U, 24U, 72U, 280U, 1000U, 49152U, 49160U}) {
+        std::string figures(n, '1');
+        for (auto& f : figures) {
+            f = static_cast<char>('1' + rng() % 9);
+        }
+        std::string arranged = figures;
+        ArrangeFigures(table, arranged);
+        ASSERT_EQ(arranged, reference::Arrange(figures, table.CodeShifts)) << n;
+        RestoreFigureOrder(table, arranged);
+        ASSERT_EQ(arranged, figures) << n;
+    }
+}
+
+TEST(FormatCipheredText, BreaksLinesOnlyWhenAskedAndLong) {
+    struct Case {
+        std::size_t figures;
+        bool lines;
+        std::vector<std::size_t> lineLengths; // after the leading empty line
+        bool finalBreak;
+    };
+    const Case cases[] = {
+        {8, false, {8}, false},
+        {8, true, {8}, false},
+        {64, true, {64}, false},
+        {72, false, {72}, false},
+        {72, true, {70, 2}, true},
+        {280, true, {70, 70, 70, 70}, true},
+        {288, true, {70, 70, 70, 70, 8}, true},
+    };
+    for (const auto& c : cases) {
+        const std::string figures = Places(c.figures);
+        std::u16string expected = u"\r\n";
+        std::size_t at = 0;
+        for (std::size_t len : c.lineLengths) {
+            for (std::size_t i = 0; i < len; ++i) {
+                expected += static_cast<char16_t>(figures[at++]);
+            }
+            if (c.finalBreak) {
+                expected += u"\r\n";
+            }
+        }
+        EXPECT_EQ(FormatCipheredText(figures, c.lines), expected)
+            << c.figures << (c.lines ? " with lines" : "");
+    }
+}
+
+TEST(GatherFigures, KeepsOnlyOneToNine) {
+    EXPECT_EQ(GatherFigures(u"\r\n12 34\r\n\t0a9\u0661\uFF11x5"), "123495");
+    EXPECT_EQ(GatherFigures(u"no figures 0 here\r\n"), "");
+}
+
+} // namespace
