@@ -13,12 +13,13 @@ constexpr std::size_t Header = alignof(std::max_align_t);
 
 std::size_t allocations = 0;
 std::size_t failCountdown = 0;
+std::size_t failMinimumSize = 0;
 FreeWatcher watcher = nullptr;
 void* watcherContext = nullptr;
 
 void* Allocate(std::size_t size) {
     ++allocations;
-    if (failCountdown != 0 && --failCountdown == 0) {
+    if (failCountdown != 0 && size >= failMinimumSize && --failCountdown == 0) {
         throw std::bad_alloc();
     }
     auto* raw = static_cast<unsigned char*>(std::calloc(1, size + Header));
@@ -51,8 +52,13 @@ std::size_t AllocationCount() {
     return allocations;
 }
 
-void FailAllocation(std::size_t n) {
+void FailAllocation(std::size_t n, std::size_t minimumSize) {
     failCountdown = n;
+    failMinimumSize = minimumSize;
+}
+
+bool AllocationFailurePending() {
+    return failCountdown != 0;
 }
 
 void WatchFrees(FreeWatcher w, void* context) {

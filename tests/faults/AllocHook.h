@@ -14,8 +14,13 @@ namespace velmora::test {
 std::size_t AllocationCount();
 
 // The n-th allocation from now throws std::bad_alloc (n = 1: the next one);
-// n = 0 disarms. Fires once.
-void FailAllocation(std::size_t n);
+// n = 0 disarms. Fires once. With minimumSize, only allocations of at least
+// that many bytes count: the large buffers of a long text, which is where
+// memory runs out first.
+void FailAllocation(std::size_t n, std::size_t minimumSize = 0);
+
+// True while an armed failure has not fired yet.
+bool AllocationFailurePending();
 
 // While a watcher is set, each block is shown to it before it is freed.
 using FreeWatcher = void (*)(const unsigned char* block, std::size_t size, void* context);
