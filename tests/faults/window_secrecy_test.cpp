@@ -1,0 +1,145 @@
+// The window holds the code in its code field and in the engine's table, and
+// must put it nowhere else: not in a log or on the standard streams, not in
+// a message, not on the clipboard or the selection, not in any file of the
+// folder the program started in (where its settings file lives) or of the
+// temporary folder. A user works through the commands with a code that no
+// program writes by chance, and then each of those places is searched.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Secret.h"
+#include "TestFiles.h"
+#include "WindowFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velmora::test::FilesHoldingSecret;
+using velmora::test::HoldsSecret;
+using velmora::test::SecretCode;
+
+std::vector<QString> qtLog;
+
+void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+    qtLog.push_back(text);
+}
+
+// Standard output and error go to a file while it lives.
+class CapturedStreams {
+  public:
+    explicit CapturedStreams(const fs::path& file) : file_(file) {
+        std::fflush(nullptr);
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        for (int stream : {1, 2}) {
+            saved_.push_back(dup(stream));
+            dup2(fd, stream);
+        }
+        close(fd);
+    }
+    ~CapturedStreams() { Stop(); }
+    CapturedStreams(const CapturedStreams&) = delete;
+    CapturedStreams& operator=(const CapturedStreams&) = delete;
+
+    // Puts the streams back and gives what was written to them.
+    std::string Stop() {
+        std::fflush(nullptr);
+        for (std::size_t i = 0; i < saved_.size(); ++i) {
+            dup2(saved_[i], static_cast<int>(i + 1));
+            close(saved_[i]);
+        }
+        saved_.clear();
+        return velmora::test::ReadBytes(file_);
+    }
+
+  private:
+    fs::path file_;
+    std::vector<int> saved_;
+};
+
+class CodeStaysInTheWindow : public WindowFixture {
+  protected:
+    void SetUp() override {
+        // The window records the current folder at start-up as the folder
+        // of its settings file.
+        oldFolder_ = fs::current_path();
+        fs::current_path(startFolder.path());
+        const char* tmp = std::getenv("TMPDIR");
+        oldTmp_ = tmp != nullptr ? std::optional<std::string>(tmp) : std::nullopt;
+        setenv("TMPDIR", tmpFolder.path().c_str(), 1);
+        qtLog.clear();
+        oldHandler_ = qInstallMessageHandler(KeepMessage);
+        WindowFixture::SetUp();
+    }
+    void TearDown() override {
+        WindowFixture::TearDown();
+        qInstallMessageHandler(oldHandler_);
+        if (oldTmp_) {
+            setenv("TMPDIR", oldTmp_->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        fs::current_path(oldFolder_);
+    }
+
+    velmora::test::TempFolder startFolder;
+    velmora::test::TempFolder tmpFolder;
+    velmora::test::TempFolder streamsFolder;
+
+  private:
+    fs::path oldFolder_;
+    std::optional<std::string> oldTmp_;
+    QtMessageHandler oldHandler_ = nullptr;
+};
+
+TEST_F(CodeStaysInTheWindow, NoCommandPutsTheCodeAnywhere) {
+    CapturedStreams streams(streamsFolder / "streams");
+    Type(form->memo2, QString::fromStdU16String(std::u16string(SecretCode)));
+    Type(form->Memo1, QStringLiteral("Meet at noon"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Type(form->Memo1, QStringLiteral("by the bridge"));
+    const std::u16string text = form->Memo1->Text();
+    Click(form->Label7); // "Cipher"
+    const std::u16string ciphered = form->Memo1->Text();
+    Click(form->Label8); // "Decode"
+    const std::u16string decoded = form->Memo1->Text();
+    Click(form->Label7);
+    Type(form->memo2, QStringLiteral("!")); // now a wrong code
+    Click(form->Label8);
+    Click(form->Label16); // hide the code
+    Click(form->Label15); // show it
+    Click(form->Label25); // select all of it
+    Click(form->Label17); // clear it
+    Click(form->Label7);
+    const std::string written = streams.Stop();
+
+    EXPECT_NE(ciphered, text);
+    EXPECT_EQ(decoded, text);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<QString>{QStringLiteral("With this code the text will not be decoded"),
+                                    QStringLiteral("There is no code")}));
+    EXPECT_FALSE(HoldsSecret(written)) << written;
+    for (const QString& line : qtLog) {
+        EXPECT_FALSE(HoldsSecret(line.toStdString())) << "log: " << line.toStdString();
+    }
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    EXPECT_FALSE(HoldsSecret(clipboard->text(QClipboard::Clipboard).toStdString()));
+    if (clipboard->supportsSelection()) {
+        EXPECT_FALSE(HoldsSecret(clipboard->text(QClipboard::Selection).toStdString()));
+    }
+    EXPECT_EQ(FilesHoldingSecret(startFolder.path()), std::vector<std::string>{});
+    EXPECT_EQ(FilesHoldingSecret(tmpFolder.path()), std::vector<std::string>{});
+}
+
+} // namespace
