@@ -123,7 +123,6 @@ TEST_F(TextFileTest, SavedFileGetsTheUsualPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read);
 }
-
 #endif
 
 // Whatever already has the name, it is left exactly as it was.
