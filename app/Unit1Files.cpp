@@ -166,6 +166,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 void TForm1::DropFiles(const QStringList& paths) {
     Command([this, &paths] {
+        raise();
         activateWindow();
         if (paths.isEmpty())
             return;

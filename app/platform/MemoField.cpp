@@ -181,8 +181,8 @@ void MemoField::SetAccessibleName(const QString& name) {
 // The editor would take a dragged file for text and paste its name. The
 // window decides what a file dragged onto it means, so the drag is handed to
 // the window's own handlers, whose answer (accepted or not) stands. It goes
-// to them directly: sent through the application, a drag event finds its way
-// back to the widget under the mouse, which is this editor.
+// to them directly: sent through the application, the event would come back
+// to this filter.
 bool MemoField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editor_->viewport() && CarriesFiles(event)) {
         event->ignore();
