@@ -59,7 +59,18 @@ QLabel* Caption(const QString& text, QRect designed, QWidget* parent) {
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), ownDialogs_(std::make_unique<velmora::dialogs::QtDialogs>(this)),
+      dialogs_(*ownDialogs_) {
+    Build();
+}
+
+TForm1::TForm1(velmora::dialogs::Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs) {
+    Build();
+}
+
+void TForm1::Build() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Velmora 3"));
     setWindowIcon(QIcon(QStringLiteral(":/velmora.svg")));
@@ -249,15 +260,6 @@ void TForm1::FormCreate() {
     ApplySettings();
     AcceptDroppedFiles();
 }
-
-// STUB, filled in with the display settings: reads the settings file in
-// SettingsDir, if there is one, and applies its fonts, colours and carry
-// flags to both fields.
-void TForm1::ApplySettings() {}
-
-// STUB, filled in with the file commands: lets a file dropped anywhere on
-// the window be loaded into a field.
-void TForm1::AcceptDroppedFiles() {}
 
 void TForm1::closeEvent(QCloseEvent* event) {
     // The close button is a command like "Close": it waits for "Cipher".

@@ -3,13 +3,17 @@
 #pragma once
 
 #include "Cipher.h"
+#include "DisplaySettings.h"
 #include "platform/CommandLabel.h"
+#include "platform/Dialogs.h"
 #include "platform/MemoField.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -26,7 +30,10 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
   public:
+    // With the platform's own dialogs.
     explicit TForm1(QWidget* parent = nullptr);
+    // With the given dialogs (tests answer them from a script).
+    explicit TForm1(velmora::dialogs::Dialogs& dialogs, QWidget* parent = nullptr);
     ~TForm1() override;
 
     QFrame* Panel1 = nullptr;
@@ -78,6 +85,13 @@ class TForm1 : public QMainWindow {
     // For tests: runs inside "Cipher" after each block's pending events.
     void SetBetweenBlocksHook(std::function<void()> hook) { betweenBlocksHook_ = std::move(hook); }
 
+    // Loads the first of the files dropped onto the window; dropEvent calls
+    // it once the drag is over.
+    void DropFiles(const QStringList& paths);
+    // Where the drop reads the Ctrl key from (tests set their own).
+    using KeyboardState = std::function<Qt::KeyboardModifiers()>;
+    void SetKeyboardState(KeyboardState state) { keyboardState_ = std::move(state); }
+
   public slots:
     void Label5Click();  // open a text file
     void Label6Click();  // save the text
@@ -105,8 +119,12 @@ class TForm1 : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
+    void Build();
     void CreateComponents();
     void CreateFieldColumn();
     void CreateCommandColumn();
@@ -125,10 +143,38 @@ class TForm1 : public QMainWindow {
     void Decode();
     void CipherBetweenBlocks();
 
+    // Files (Unit1Files.cpp).
+    void OpenFile(velmora::platform::MemoField* field, velmora::dialogs::FileRole role);
+    void SaveFile(const velmora::platform::MemoField* field, velmora::dialogs::FileRole role);
+    void LoadFile(velmora::platform::MemoField* field, const QString& name);
+    bool TakesDrop(const QDropEvent* event) const;
+
+    // Display settings (Unit1Settings.cpp).
+    std::filesystem::path SettingsFile() const;
+    velmora::platform::MemoField* FieldOf(velmora::settings::Field field) const;
+    std::int32_t& CarryOf(velmora::settings::Field field);
+    void ApplyFieldSettings(velmora::settings::Field field,
+                            const velmora::settings::FieldSettings& values);
+    void ChooseFont(velmora::settings::Field field);
+    void ChooseBackground(velmora::settings::Field field);
+    void SwitchCarry(velmora::settings::Field field);
+
+    std::unique_ptr<velmora::dialogs::Dialogs> ownDialogs_;
+    velmora::dialogs::Dialogs& dialogs_;
+    KeyboardState keyboardState_;
+
     velmora::CodeTable codeTable_;
     std::filesystem::path SettingsDir;
-    int TextCarry = 1;
-    int CodeCarry = 0;
+    std::int32_t TextCarry = velmora::settings::kTextCarryStart;
+    std::int32_t CodeCarry = velmora::settings::kCodeCarryStart;
+    // The colour values the settings file gets, per field (text, code): the
+    // dialogs start from them, and a field in its designed look has the
+    // system colours.
+    velmora::settings::ColorValue fontColor_[2] = {velmora::settings::kWindowTextColor,
+                                                   velmora::settings::kWindowTextColor};
+    velmora::settings::ColorValue background_[2] = {
+        velmora::settings::SystemColor(velmora::settings::kSystemWindow),
+        velmora::settings::SystemColor(velmora::settings::kSystemWindow)};
     bool cipherRunning_ = false;
     std::function<void()> betweenBlocksHook_;
     velmora::platform::AnchorSet* panel1Anchors_ = nullptr;

@@ -1,5 +1,5 @@
-// The main window's commands that act on the fields directly, and the
-// commands that are still to come.
+// The main window's commands that act on the fields directly, the help
+// window and the program site.
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -101,38 +101,4 @@ void TForm1::men5Click() {
     // Whether a browser opens is the desktop's business; a failure is not
     // reported.
     Command([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(velmora::kWebAddress))); });
-}
-
-// STUBS, filled in with the file commands.
-void TForm1::Label5Click() {
-    Command([] {});
-}
-void TForm1::Label6Click() {
-    Command([] {});
-}
-void TForm1::Label13Click() {
-    Command([] {});
-}
-void TForm1::Label14Click() {
-    Command([] {});
-}
-
-// STUBS, filled in with the display settings.
-void TForm1::met3Click() {
-    Command([] {});
-}
-void TForm1::met4Click() {
-    Command([] {});
-}
-void TForm1::met5Click() {
-    Command([] {});
-}
-void TForm1::met8Click() {
-    Command([] {});
-}
-void TForm1::met9Click() {
-    Command([] {});
-}
-void TForm1::met10Click() {
-    Command([] {});
 }

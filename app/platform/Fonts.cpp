@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 namespace velmora::platform {
 
 namespace {
@@ -29,6 +32,36 @@ QFont DesignFont(int pixelHeight) {
     QFont font(kDesignFace);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
+    return font;
+}
+
+namespace {
+
+constexpr int kPixelsPerInch = 96;
+constexpr int kPointsPerInch = 72;
+
+} // namespace
+
+int PointsToPixels(int points) {
+    return static_cast<int>(
+        std::lround(static_cast<double>(points) * kPixelsPerInch / kPointsPerInch));
+}
+
+int PixelsToPoints(int pixels) {
+    return static_cast<int>(
+        std::lround(static_cast<double>(pixels) * kPointsPerInch / kPixelsPerInch));
+}
+
+QFont InPixels(QFont font) {
+    if (font.pixelSize() <= 0 && font.pointSizeF() > 0)
+        font.setPixelSize(std::max(
+            1, static_cast<int>(std::lround(font.pointSizeF() * kPixelsPerInch / kPointsPerInch))));
+    return font;
+}
+
+QFont InPoints(QFont font) {
+    if (font.pixelSize() > 0)
+        font.setPointSize(std::max(1, PixelsToPoints(font.pixelSize())));
     return font;
 }
 

@@ -13,4 +13,18 @@ namespace velmora::platform {
 // together on high-resolution screens.
 QFont DesignFont(int pixelHeight);
 
+// Sizes in points and the pixel heights the fields use, converted at the
+// 96 pixels per inch of the window's geometry (10 pt = 13 px), rounding to
+// the nearest as the designed sizes do. The fields keep pixel heights so that
+// a chosen font stands in the same relation to the window as the designed
+// one, whatever dpi the desktop reports for fonts; dialogs and the settings
+// file speak in points.
+int PointsToPixels(int points);
+int PixelsToPoints(int pixels);
+
+// The font with its size in pixels; a font sized in pixels stays as it is.
+QFont InPixels(QFont font);
+// The font with its size in whole points; a font sized in points stays as it is.
+QFont InPoints(QFont font);
+
 } // namespace velmora::platform

@@ -4,6 +4,8 @@
 #include "platform/ScopeExit.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -15,6 +17,20 @@ namespace {
 constexpr char16_t kCR = u'\r';
 constexpr char16_t kLF = u'\n';
 constexpr char16_t kParagraphSeparator = u'\u2029';
+
+bool CarriesFiles(const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        const QMimeData* data = static_cast<const QDropEvent*>(event)->mimeData();
+        return data != nullptr && data->hasUrls() && !data->urls().isEmpty() &&
+               data->urls().first().isLocalFile();
+    }
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -70,6 +86,8 @@ MemoField::MemoField(QWidget* parent) : QWidget(parent), editor_(new QPlainTextE
     editor_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     editor_->setUndoRedoEnabled(true);
     SetScrollBars(ScrollBars::Both);
+    // Drags arrive at the editor's viewport.
+    editor_->viewport()->installEventFilter(this);
 
     connect(editor_->document(), &QTextDocument::contentsChange, this,
             [this](int, int removed, int added) {
@@ -104,6 +122,11 @@ void MemoField::TakeFocus() {
     editor_->setFocus(Qt::OtherFocusReason);
 }
 
+void MemoField::MoveCaretToEnd() {
+    editor_->moveCursor(QTextCursor::End);
+    editor_->ensureCursorVisible();
+}
+
 bool MemoField::HasFocus() const {
     return editor_->hasFocus();
 }
@@ -130,6 +153,16 @@ QColor MemoField::BackgroundColor() const {
     return editor_->palette().color(QPalette::Base);
 }
 
+void MemoField::SetTextColor(const QColor& color) {
+    QPalette palette = editor_->palette();
+    palette.setColor(QPalette::Text, color);
+    editor_->setPalette(palette);
+}
+
+QColor MemoField::TextColor() const {
+    return editor_->palette().color(QPalette::Text);
+}
+
 void MemoField::SetReadOnly(bool readOnly) {
     editor_->setReadOnly(readOnly);
     if (readOnly)
@@ -143,6 +176,22 @@ bool MemoField::ReadOnly() const {
 void MemoField::SetAccessibleName(const QString& name) {
     setAccessibleName(name);
     editor_->setAccessibleName(name);
+}
+
+// The editor would take a dragged file for text and paste its name. The
+// window decides what a file dragged onto it means, so the drag is handed to
+// the window's own handlers, whose answer (accepted or not) stands. It goes
+// to them directly: sent through the application, the event would come back
+// to this filter.
+bool MemoField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_->viewport() && CarriesFiles(event)) {
+        event->ignore();
+        QObject* target = window();
+        if (target != this)
+            target->event(event);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace velmora::platform

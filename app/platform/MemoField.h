@@ -13,6 +13,10 @@
 // whole text clears it; showing, hiding, selecting, focus, font, colours and
 // scroll bars leave it alone.
 //
+// Files dragged onto the field are not the editor's: they go on to the
+// window, which loads them (text dragged within and between fields stays
+// the editor's).
+//
 // Everything above this class uses only this interface, so that the editor
 // underneath can be exchanged (for one that copes better with huge texts)
 // without touching the window.
@@ -48,6 +52,8 @@ class MemoField : public QWidget {
 
     void SelectAll();
     std::u16string SelectedText() const;
+    // The caret after the last character, scrolled into view.
+    void MoveCaretToEnd();
 
     // Gives the field the keyboard focus; a hidden or disabled field
     // cannot take it (PlatformError).
@@ -59,12 +65,17 @@ class MemoField : public QWidget {
 
     void SetBackgroundColor(const QColor& color);
     QColor BackgroundColor() const;
+    void SetTextColor(const QColor& color);
+    QColor TextColor() const;
 
     // A read-only field can still be scrolled, selected and copied from.
     void SetReadOnly(bool readOnly);
     bool ReadOnly() const;
 
     void SetAccessibleName(const QString& name);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QPlainTextEdit* editor_;

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 using velmora::platform::CommandLabel;
@@ -168,6 +169,11 @@ TEST_F(MainWindowTest, ResizingKeepsTheAnchorsAndTheMinimumSize) {
         EXPECT_NEAR(form->Label2->geometry().left() + form->Label2->width() / 2.0,
                     codeCentre * scale, 1.0);
         EXPECT_EQ(form->Label2->y(), 217 + grown.height());
+        // The command column stands below the menu bar, which keeps the
+        // window's whole width.
+        const QRect column(form->Panel2->mapTo(form.get(), QPoint(0, 0)), form->Panel2->size());
+        EXPECT_EQ(form->MainMenu1->geometry().width(), form->width());
+        EXPECT_FALSE(column.intersects(form->MainMenu1->geometry()));
     }
 
     form->resize(100, 100);

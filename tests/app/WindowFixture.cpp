@@ -8,7 +8,13 @@ void WindowFixture::SetUp() {
     previousSink_ = velmora::platform::SetMessageSink([this](const QString& text) {
         messages.push_back({text, WaitCursorShown()});
     });
-    form = std::make_unique<TForm1>();
+    previousFolder_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    Start();
+}
+
+void WindowFixture::Start() {
+    form = std::make_unique<TForm1>(dialogs);
     Form1 = form.get();
     Form2 = new TForm2(form.get());
     form->show();
@@ -16,10 +22,19 @@ void WindowFixture::SetUp() {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 }
 
+void WindowFixture::Restart() {
+    Form2 = nullptr;
+    Form1 = nullptr;
+    form.reset();
+    Start();
+}
+
 void WindowFixture::TearDown() {
     Form2 = nullptr;
     Form1 = nullptr;
     form.reset();
+    std::filesystem::current_path(previousFolder_);
+    EXPECT_EQ(dialogs.unanswered, 0) << "a dialog was shown that the test did not answer";
     velmora::platform::SetMessageSink(previousSink_);
     EXPECT_FALSE(WaitCursorShown()) << "a command left the hourglass behind";
     while (WaitCursorShown())

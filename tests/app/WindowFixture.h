@@ -1,13 +1,18 @@
 // A fresh main window and help window for each test, shown and active, with
-// every message box captured instead of shown.
+// every message box captured instead of shown, every dialog answered from a
+// script, and a fresh empty folder as the current folder at start-up (where
+// the settings file lives).
 #pragma once
 
+#include "TestFiles.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "platform/Dialogs.h"
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +27,10 @@ class WindowFixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
+    // Closes the window and starts a new one in the same folder, as the
+    // next run of the program would.
+    void Restart();
+
     // A left click on a command label, as the mouse gives it.
     static void Click(velmora::platform::CommandLabel* label);
     // Typing at the end of the field's text, as the keyboard gives it.
@@ -31,11 +40,16 @@ class WindowFixture : public ::testing::Test {
 
     std::vector<QString> MessageTexts() const;
 
+    velmora::test::TempFolder folder; // current at start-up
+    velmora::dialogs::ScriptedDialogs dialogs;
     std::unique_ptr<TForm1> form;
     std::vector<CapturedMessage> messages;
 
   private:
+    void Start();
+
     velmora::platform::MessageSink previousSink_;
+    std::filesystem::path previousFolder_;
 };
 
 // What the engine makes of the text with the code, as the window shows it.

@@ -1,0 +1,368 @@
+// Open and Save for both fields through the real window, their dialogs
+// answered from a script: exact bytes in and out, the code field's flag,
+// refused and failed saves, unreadable files, and the same figures as
+// velmora-cli.
+#include "WindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QProcess>
+#include <QTest>
+
+#include <optional>
+#include <system_error>
+
+using velmora::dialogs::FileRole;
+using velmora::platform::CommandLabel;
+using velmora::platform::MemoField;
+using velmora::test::ReadBytes;
+using velmora::test::WriteBytes;
+
+namespace {
+
+const QString kNameTaken =
+    QStringLiteral("The file with such name already exists. Replace a name of a file");
+
+QString Name(const std::filesystem::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian = false) {
+    std::string bytes;
+    for (const char16_t c : text) {
+        const char lo = static_cast<char>(c & 0xFF);
+        const char hi = static_cast<char>(c >> 8);
+        bytes += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return bytes;
+}
+
+// What Save must write for a text: FF FE and the text, nothing more.
+std::string Saved(std::u16string_view text) {
+    return "\xFF\xFE" + Utf16Bytes(text);
+}
+
+std::string Reason(std::errc error) {
+    return std::make_error_code(error).message();
+}
+
+// One field's open and save commands, by label or by menu item.
+struct FieldCommands {
+    const char* name;
+    MemoField* TForm1::*field;
+    CommandLabel* TForm1::*openLabel;
+    CommandLabel* TForm1::*saveLabel;
+    QAction* TForm1::*openItem;
+    QAction* TForm1::*saveItem;
+    FileRole role;
+};
+
+const FieldCommands kText{"Text",        &TForm1::Memo1, &TForm1::Label5, &TForm1::Label6,
+                          &TForm1::met1, &TForm1::met2,  FileRole::Text};
+const FieldCommands kCode{"Code",        &TForm1::memo2, &TForm1::Label13, &TForm1::Label14,
+                          &TForm1::met6, &TForm1::met7,  FileRole::Code};
+
+class FileCommandsTest : public WindowFixture {
+  protected:
+    MemoField* Field(const FieldCommands& f) const { return form.get()->*f.field; }
+
+    void Open(const FieldCommands& f, bool byMenu, std::optional<QString> answer) {
+        dialogs.fileAnswers.push_back(std::move(answer));
+        if (byMenu)
+            (form.get()->*f.openItem)->trigger();
+        else
+            Click(form.get()->*f.openLabel);
+    }
+    void Save(const FieldCommands& f, bool byMenu, std::optional<QString> answer) {
+        dialogs.fileAnswers.push_back(std::move(answer));
+        if (byMenu)
+            (form.get()->*f.saveItem)->trigger();
+        else
+            Click(form.get()->*f.saveLabel);
+    }
+};
+
+// --- Every encoding and line-break style, in and out, byte for byte.
+
+struct FileCase {
+    const char* name;
+    std::string bytes;    // the file opened
+    std::u16string field; // what the field then holds
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::u16string kLines = u"Gr\u00FC\u00DFe \u20AC\r\n\r\n\U0001F600 end";
+
+const FileCase kFileCases[] = {
+    {"Utf16LeCrLf", "\xFF\xFE" + Utf16Bytes(kLines), kLines},
+    {"Utf16LeFinalBreak", "\xFF\xFE" + Utf16Bytes(kLines + u"\r\n"), kLines + u"\r\n"},
+    {"Utf16BeLf", "\xFE\xFF" + Utf16Bytes(u"one\ntwo\n", true), u"one\r\ntwo\r\n"},
+    {"Utf8MarkCr",
+     "\xEF\xBB\xBF"
+     "caf\xC3\xA9\rtwo",
+     u"caf\u00E9\r\ntwo"},
+    {"Utf8MarkMixed",
+     "\xEF\xBB\xBF"
+     "a\r\nb\nc\rd\n\re",
+     u"a\r\nb\r\nc\r\nd\r\n\r\ne"},
+    {"NoMarkLf", "plain\nlines\n", u"plain\r\nlines\r\n"},
+    {"NoMarkNoFinalBreak", "plain\r\nlines", u"plain\r\nlines"},
+    {"EmptyFile", "", u""},
+    {"OnlyTheMark", "\xFF\xFE", u""},
+    // The whole file, not the part before the NUL.
+    {"NulInside", "\xFF\xFE" + Utf16Bytes(std::u16string(u"a\0b", 3)), std::u16string(u"a\0b", 3)},
+    {"NulWithoutMark", std::string("x\0y\n", 4), std::u16string(u"x\0y\r\n", 5)},
+};
+
+class FileRoundTripTest : public FileCommandsTest,
+                          public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(FileRoundTripTest, OpensIntoEitherFieldAndSavesFfFeAndUtf16Le) {
+    const FileCase& c = GetParam();
+    WriteBytes(folder / "in.txt", c.bytes);
+    for (const FieldCommands* f : {&kText, &kCode}) {
+        for (const bool byMenu : {false, true}) {
+            SCOPED_TRACE(std::string(f->name) + (byMenu ? " by menu" : " by label"));
+            const std::string out = std::string(f->name) + (byMenu ? "-menu.txt" : "-label.txt");
+            Field(*f)->SetText(u"old text");
+
+            Open(*f, byMenu, Name(folder / "in.txt"));
+            EXPECT_EQ(Show(Field(*f)->Text()), Show(c.field));
+            Save(*f, byMenu, Name(folder / out));
+            EXPECT_EQ(ReadBytes(folder / out), Saved(c.field));
+        }
+    }
+    ASSERT_EQ(dialogs.filesAsked.size(), 8u);
+    for (std::size_t i = 0; i < dialogs.filesAsked.size(); ++i) {
+        EXPECT_EQ(dialogs.filesAsked[i].role, i < 4 ? FileRole::Text : FileRole::Code) << i;
+        EXPECT_EQ(dialogs.filesAsked[i].save, i % 2 == 1) << i;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, FileRoundTripTest, ::testing::ValuesIn(kFileCases), CaseName());
+
+TEST_F(FileCommandsTest, SavesAnEmptyFieldAsTheMarkAlone) {
+    Save(kText, false, Name(folder / "empty.txt"));
+    EXPECT_EQ(ReadBytes(folder / "empty.txt"), "\xFF\xFE");
+}
+
+TEST_F(FileCommandsTest, SavesAFieldAsTypedWithoutAddingABreak) {
+    Type(form->Memo1, QStringLiteral("typed"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("lines"));
+    Save(kText, false, Name(folder / "typed.txt"));
+    EXPECT_EQ(ReadBytes(folder / "typed.txt"), Saved(u"typed\r\nlines"));
+}
+
+TEST_F(FileCommandsTest, ACancelledDialogChangesNothing) {
+    form->Memo1->SetText(u"text");
+    form->memo2->SetText(u"code");
+    for (const FieldCommands* f : {&kText, &kCode}) {
+        Open(*f, false, std::nullopt);
+        Save(*f, true, std::nullopt);
+    }
+    EXPECT_EQ(Show(form->Memo1->Text()), "text");
+    EXPECT_EQ(Show(form->memo2->Text()), "code");
+    EXPECT_FALSE(form->memo2->Modified());
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{});
+    EXPECT_TRUE(messages.empty());
+}
+
+// --- The code field's flag.
+
+TEST_F(FileCommandsTest, OpeningACodeMarksItChangedEvenWhenTheTextIsTheSame) {
+    // The table is built for "first"; then the field shows "second" without
+    // being marked, as after a replacement of its whole text.
+    SetCode(u"first");
+    form->Memo1->SetText(u"secret");
+    Click(form->Label7);
+    ASSERT_FALSE(form->memo2->Modified());
+    form->memo2->SetText(u"second");
+    WriteBytes(folder / "code.txt", "second");
+
+    Open(kCode, false, Name(folder / "code.txt"));
+    EXPECT_EQ(Show(form->memo2->Text()), "second");
+    EXPECT_TRUE(form->memo2->Modified());
+
+    form->Memo1->SetText(u"secret");
+    Click(form->Label7);
+    EXPECT_EQ(Show(form->Memo1->Text()), Show(Ciphered(u"second", u"secret", false)))
+        << "the next Cipher must build the table from the loaded code";
+    EXPECT_FALSE(form->memo2->Modified());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FileCommandsTest, OpeningACodeLeavesTheCaretAtTheEnd) {
+    WriteBytes(folder / "code.txt", "line one\nline two\n");
+    Open(kCode, true, Name(folder / "code.txt"));
+    form->memo2->TakeFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
+    EXPECT_EQ(Show(form->memo2->Text()), "line one\\u000D\\u000Aline two\\u000D\\u000A!");
+}
+
+TEST_F(FileCommandsTest, OpeningATextLeavesTheCodeFlagAlone) {
+    WriteBytes(folder / "text.txt", "words");
+    Open(kText, false, Name(folder / "text.txt"));
+    EXPECT_FALSE(form->memo2->Modified());
+    SetCode(u"key");
+    Open(kText, true, Name(folder / "text.txt"));
+    EXPECT_TRUE(form->memo2->Modified());
+}
+
+// --- Files that cannot be read.
+
+struct UnreadableCase {
+    const char* name;
+    const char* file; // in the test's folder; "dir.txt" is made a folder
+    std::errc reason;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreadableFileTest : public FileCommandsTest,
+                           public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFileTest, NamesTheFileAndKeepsTheFieldAndTheFlag) {
+    std::filesystem::create_directory(folder / "dir.txt");
+    const std::filesystem::path path = folder / GetParam().file;
+    const QString expected =
+        QStringLiteral("Cannot open file \"%1\". %2")
+            .arg(Name(path), QString::fromStdString(Reason(GetParam().reason)));
+    for (const FieldCommands* f : {&kText, &kCode}) {
+        for (const bool flag : {false, true}) {
+            SCOPED_TRACE(std::string(f->name) + (flag ? " marked" : " unmarked"));
+            messages.clear();
+            Field(*f)->SetText(u"kept");
+            Field(*f)->SetModified(flag);
+            Open(*f, flag, Name(path));
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, expected);
+            EXPECT_FALSE(messages[0].waitCursor) << "the default cursor returns first";
+            EXPECT_EQ(Show(Field(*f)->Text()), "kept");
+            EXPECT_EQ(Field(*f)->Modified(), flag);
+        }
+    }
+    EXPECT_FALSE(WaitCursorShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileTest,
+                         ::testing::Values(UnreadableCase{"Missing", "missing.txt",
+                                                          std::errc::no_such_file_or_directory},
+                                           UnreadableCase{"InAMissingFolder", "nowhere/x.txt",
+                                                          std::errc::no_such_file_or_directory},
+                                           UnreadableCase{"AFolder", "dir.txt",
+                                                          std::errc::is_a_directory}),
+                         CaseName());
+
+// --- Saves that must not happen.
+
+TEST_F(FileCommandsTest, RefusesAnExistingNameAndLeavesTheFileAlone) {
+    WriteBytes(folder / "old.txt", "old bytes");
+    std::filesystem::create_symlink(folder / "gone.txt", folder / "link.txt");
+    const std::set<std::string> before = folder.Entries();
+    form->Memo1->SetText(u"new text");
+    form->memo2->SetText(u"new code");
+
+    for (const char* name : {"old.txt", "link.txt"}) {
+        SCOPED_TRACE(name);
+        messages.clear();
+        Save(kText, false, Name(folder / name));
+        Save(kCode, true, Name(folder / name));
+        ASSERT_EQ(MessageTexts(), (std::vector<QString>{kNameTaken, kNameTaken}));
+        EXPECT_FALSE(messages[0].waitCursor);
+    }
+    EXPECT_EQ(ReadBytes(folder / "old.txt"), "old bytes");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "gone.txt"));
+    EXPECT_EQ(folder.Entries(), before) << "nothing left behind";
+}
+
+TEST_F(FileCommandsTest, AFailedSaveNamesTheFileAndLeavesNoFile) {
+    std::filesystem::create_directory(folder / "dir.txt");
+    const std::set<std::string> before = folder.Entries();
+    form->Memo1->SetText(u"text");
+    const std::pair<std::filesystem::path, std::errc> cases[] = {
+        {folder / "nowhere" / "x.txt", std::errc::no_such_file_or_directory},
+        {folder / "dir.txt", std::errc::is_a_directory},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path.string());
+        messages.clear();
+        Save(kText, false, Name(path));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, QStringLiteral("Cannot create file \"%1\". %2")
+                                        .arg(Name(path), QString::fromStdString(Reason(reason))));
+        EXPECT_FALSE(messages[0].waitCursor);
+    }
+    EXPECT_EQ(folder.Entries(), before);
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "dir.txt"));
+    EXPECT_EQ(Show(form->Memo1->Text()), "text");
+}
+
+// --- The same figures as velmora-cli, both ways.
+
+struct ToolRun {
+    int status;
+    QString err;
+};
+
+ToolRun RunCli(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral(VELMORA_CLI), arguments);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(60000))
+        return {-1, QStringLiteral("velmora-cli did not finish")};
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            QString::fromUtf8(tool.readAllStandardError())};
+}
+
+TEST_F(FileCommandsTest, CiphersAndDecodesAsTheCommandLineToolDoes) {
+    const std::u16string text = u"Meet at nine.\r\nBring the \u00E9t\u00E9 letters \U0001F600\r\n" +
+                                std::u16string(7000, u'x');
+    WriteBytes(folder / "text.txt", Saved(text));
+    WriteBytes(folder / "code.txt", "\xEF\xBB\xBF"
+                                    "grey heron\nover still water\n");
+
+    for (const bool lines : {false, true}) {
+        SCOPED_TRACE(lines ? "lines" : "one line");
+        const std::string suffix = lines ? "-lines.txt" : ".txt";
+        const std::filesystem::path byWindow = folder / ("window" + suffix);
+        const std::filesystem::path byTool = folder / ("tool" + suffix);
+
+        Open(kText, false, Name(folder / "text.txt"));
+        Open(kCode, false, Name(folder / "code.txt"));
+        form->CheckBox1->setChecked(lines);
+        Click(form->Label7);
+        Save(kText, false, Name(byWindow));
+
+        QStringList arguments{QStringLiteral("cipher")};
+        if (lines)
+            arguments << QStringLiteral("--lines");
+        arguments << QStringLiteral("--code-file") << Name(folder / "code.txt")
+                  << Name(folder / "text.txt") << QStringLiteral("-o") << Name(byTool);
+        const ToolRun run = RunCli(arguments);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(ReadBytes(byWindow), ReadBytes(byTool));
+
+        // Each decodes what the other ciphered.
+        Open(kText, false, Name(byTool));
+        Click(form->Label8);
+        EXPECT_EQ(Show(form->Memo1->Text()), Show(text));
+        const std::filesystem::path decoded = folder / ("decoded" + suffix);
+        const ToolRun back = RunCli({QStringLiteral("decode"), QStringLiteral("--code-file"),
+                                     Name(folder / "code.txt"), Name(byWindow),
+                                     QStringLiteral("-o"), Name(decoded)});
+        ASSERT_EQ(back.status, 0) << back.err.toStdString();
+        EXPECT_EQ(ReadBytes(decoded), Saved(text));
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+} // namespace
