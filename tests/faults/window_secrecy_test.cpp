@@ -1,11 +1,13 @@
 // The window holds the code in its code field and in the engine's table, and
 // must put it nowhere else: not in a log or on the standard streams, not in
-// a message, not on the clipboard or the selection, not in any file of the
-// folder the program started in (where its settings file lives) or of the
-// temporary folder. A user works through the commands with a code that no
-// program writes by chance, and then each of those places is searched.
+// a message, not on the clipboard or the selection, not in the settings file
+// or any other file of the folder the program started in, not in the
+// temporary folder; only in a code file the user saves. A user works through
+// every command with a code that no program writes by chance, and then each
+// of those places is searched.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -71,16 +73,12 @@ class CapturedStreams {
 class CodeStaysInTheWindow : public WindowFixture {
   protected:
     void SetUp() override {
-        // The window records the current folder at start-up as the folder
-        // of its settings file.
-        oldFolder_ = fs::current_path();
-        fs::current_path(startFolder.path());
         const char* tmp = std::getenv("TMPDIR");
         oldTmp_ = tmp != nullptr ? std::optional<std::string>(tmp) : std::nullopt;
         setenv("TMPDIR", tmpFolder.path().c_str(), 1);
         qtLog.clear();
         oldHandler_ = qInstallMessageHandler(KeepMessage);
-        WindowFixture::SetUp();
+        WindowFixture::SetUp(); // starts in `folder`, where the settings file goes
     }
     void TearDown() override {
         WindowFixture::TearDown();
@@ -90,15 +88,16 @@ class CodeStaysInTheWindow : public WindowFixture {
         } else {
             unsetenv("TMPDIR");
         }
-        fs::current_path(oldFolder_);
     }
 
-    velmora::test::TempFolder startFolder;
+    QString Name(const char* file) const {
+        return QString::fromStdString((folder / file).string());
+    }
+
     velmora::test::TempFolder tmpFolder;
     velmora::test::TempFolder streamsFolder;
 
   private:
-    fs::path oldFolder_;
     std::optional<std::string> oldTmp_;
     QtMessageHandler oldHandler_ = nullptr;
 };
@@ -120,7 +119,28 @@ TEST_F(CodeStaysInTheWindow, NoCommandPutsTheCodeAnywhere) {
     Click(form->Label16); // hide the code
     Click(form->Label15); // show it
     Click(form->Label25); // select all of it
-    Click(form->Label17); // clear it
+    // Every display setting of both fields goes to the settings file.
+    for (QAction* font : {form->met3, form->met8}) {
+        dialogs.fontAnswers.push_back(velmora::dialogs::ScriptedDialogs::FontAnswer{
+            QFont(QStringLiteral("DejaVu Sans"), 11), 255});
+        font->trigger();
+    }
+    for (QAction* color : {form->met4, form->met9}) {
+        dialogs.colorAnswers.push_back(65280);
+        color->trigger();
+    }
+    form->met5->trigger();
+    form->met10->trigger();
+    // The user saves the text, saves the code where they chose (the one
+    // file that may hold it) and opens it again.
+    dialogs.fileAnswers.push_back(Name("text.txt"));
+    Click(form->Label6);
+    dialogs.fileAnswers.push_back(Name("my code.txt"));
+    Click(form->Label14);
+    dialogs.fileAnswers.push_back(Name("my code.txt"));
+    Click(form->Label13);
+    Click(form->Label7);
+    Click(form->Label17); // clear the code
     Click(form->Label7);
     const std::string written = streams.Stop();
 
@@ -138,7 +158,8 @@ TEST_F(CodeStaysInTheWindow, NoCommandPutsTheCodeAnywhere) {
     if (clipboard->supportsSelection()) {
         EXPECT_FALSE(HoldsSecret(clipboard->text(QClipboard::Selection).toStdString()));
     }
-    EXPECT_EQ(FilesHoldingSecret(startFolder.path()), std::vector<std::string>{});
+    EXPECT_TRUE(std::filesystem::exists(folder / "Velmora Font.ini"));
+    EXPECT_EQ(FilesHoldingSecret(folder.path(), {"my code.txt"}), std::vector<std::string>{});
     EXPECT_EQ(FilesHoldingSecret(tmpFolder.path()), std::vector<std::string>{});
 }
 
