@@ -1,8 +1,10 @@
 #include <array>
+#include <cstring>
+#include <memory>
 
 #include "Cipher.h"
-#include "Fold.h"
 #include "Layout.h"
+#include "RoundChain.h"
 #include "Tables.h"
 
 namespace velmora {
@@ -30,12 +32,17 @@ inline std::size_t PairNumber(char first, char second) {
     return a != 0 && b != 0 ? std::size_t{10} * a + b : 0;
 }
 
+// One block's plain bytes and code units; wiped however the run ends.
 struct ByteBlock {
     std::array<std::uint8_t, t::TextBlockBytes> Bytes{};
+    std::array<char16_t, t::TextBlockUnits> Units{};
     ByteBlock() = default;
     ByteBlock(const ByteBlock&) = delete;
     ByteBlock& operator=(const ByteBlock&) = delete;
-    ~ByteBlock() { SecureWipe(Bytes.data(), Bytes.size()); }
+    ~ByteBlock() {
+        SecureWipe(Bytes.data(), sizeof Bytes);
+        SecureWipe(Units.data(), sizeof Units);
+    }
 };
 
 } // namespace
@@ -57,13 +64,17 @@ Figures GatherFigures(std::u16string_view text) {
 
 void RestoreFigureOrder(const CodeTable& table, Figures& figures) {
     const std::size_t n = figures.size();
-    Figures work(n, '\0');
-    for (std::size_t i = t::ShiftCount; i >= 1; --i) {
-        detail::UnfoldRound(figures.data(), work.data(), n, ReducedShift(table.CodeShifts[i], n));
-        figures.swap(work);
+    if (n == 0) {
+        return;
     }
-    detail::UnfoldRound(figures.data(), work.data(), n, 0);
-    figures.swap(work);
+    const detail::RoundShifts shifts = detail::ShiftsOfRounds(table, n);
+    const auto work = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+    auto* data = reinterpret_cast<std::uint8_t*>(figures.data());
+    const std::uint8_t* result =
+        detail::UnfoldRounds(data, work.get(), data, n, shifts.data(), shifts.size());
+    if (result != data) {
+        std::memcpy(data, result, n);
+    }
 }
 
 bool DecodeBlockFigures(const CodeTable& table, std::string_view figures, std::size_t& position,
@@ -89,15 +100,22 @@ bool DecodeBlockFigures(const CodeTable& table, std::string_view figures, std::s
 }
 
 std::optional<std::u16string> DecodeFigures(const CodeTable& table, std::string_view figures) {
-    if (figures.size() < 8 || !table.Built()) {
+    // A count that is no multiple of 4 fails whatever the order; checking it
+    // first spares restoring an order that is never read.
+    const std::size_t n = figures.size();
+    if (n < 8 || n % 4 != 0 || !table.Built()) {
         return std::nullopt;
     }
-    Figures restored(figures);
-    RestoreFigureOrder(table, restored);
-    if (restored.size() % 4 != 0) {
-        return std::nullopt;
-    }
-    const std::size_t byteCount = restored.size() / 4;
+    // The first pass reads the caller's figures, so they are never copied;
+    // the two work buffers are written in full before they are read.
+    const detail::RoundShifts shifts = detail::ShiftsOfRounds(table, n);
+    const auto a = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+    const auto b = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+    const std::uint8_t* order =
+        detail::UnfoldRounds(reinterpret_cast<const std::uint8_t*>(figures.data()), a.get(),
+                             b.get(), n, shifts.data(), shifts.size());
+    const std::string_view restored(reinterpret_cast<const char*>(order), n);
+    const std::size_t byteCount = n / 4;
     ToggleState toggles = StartToggles(table, byteCount);
     std::int32_t selector = t::SelectorStart;
     std::size_t position = 0;
@@ -115,9 +133,12 @@ std::optional<std::u16string> DecodeFigures(const CodeTable& table, std::string_
         }
         ApplyToggles(table, toggles, block.Bytes.data(), count);
         // An odd last byte has no partner and is dropped.
-        for (std::size_t i = 0; i + 1 < count; i += 2) {
-            text.push_back(static_cast<char16_t>(block.Bytes[i] | block.Bytes[i + 1] << 8));
+        const std::size_t unitCount = count / 2;
+        for (std::size_t i = 0; i < unitCount; ++i) {
+            block.Units[i] =
+                static_cast<char16_t>(block.Bytes[2 * i] | block.Bytes[2 * i + 1] << 8);
         }
+        text.append(block.Units.data(), unitCount);
         done += count;
     }
     return text;

@@ -1,9 +1,10 @@
 // How bytes become figures and how the figures are ordered and laid out.
 #include <cstring>
+#include <memory>
 
 #include "Cipher.h"
-#include "Fold.h"
 #include "Layout.h"
+#include "RoundChain.h"
 #include "Tables.h"
 
 namespace velmora {
@@ -82,15 +83,32 @@ std::size_t ReducedShift(std::int32_t shift, std::size_t n) {
     return s > m ? m - s % m : s;
 }
 
+namespace detail {
+
+RoundShifts ShiftsOfRounds(const CodeTable& table, std::size_t n) {
+    RoundShifts shifts{};
+    for (std::size_t i = 1; i <= t::ShiftCount; ++i) {
+        shifts[i] = ReducedShift(table.CodeShifts[i], n);
+    }
+    return shifts;
+}
+
+} // namespace detail
+
 void ArrangeFigures(const CodeTable& table, Figures& figures) {
     const std::size_t n = figures.size();
-    Figures work(n, '\0');
-    detail::FoldRound(figures.data(), work.data(), n, 0);
-    for (std::size_t i = 1; i <= t::ShiftCount; ++i) {
-        detail::FoldRound(work.data(), figures.data(), n, ReducedShift(table.CodeShifts[i], n));
-        figures.swap(work);
+    if (n == 0) {
+        return;
     }
-    figures.swap(work);
+    const detail::RoundShifts shifts = detail::ShiftsOfRounds(table, n);
+    // Every place of the work buffer is written before it is read.
+    const auto work = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+    auto* data = reinterpret_cast<std::uint8_t*>(figures.data());
+    const std::uint8_t* result =
+        detail::FoldRounds(data, work.get(), data, n, shifts.data(), shifts.size());
+    if (result != data) {
+        std::memcpy(data, result, n);
+    }
 }
 
 std::u16string FormatCipheredText(std::string_view figures, bool lines) {

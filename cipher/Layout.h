@@ -34,6 +34,11 @@ inline void ReflectSelector(const CodeTable& table, std::int32_t& selectorCursor
     }
 }
 
+// The shift of every round of the figure order over n figures: round 0 is
+// the opening three folds, rounds 1 to 10 use the code's reduced shifts.
+using RoundShifts = std::array<std::size_t, tables::ShiftCount + 1>;
+RoundShifts ShiftsOfRounds(const CodeTable& table, std::size_t n);
+
 } // namespace velmora::detail
 
 namespace velmora {
