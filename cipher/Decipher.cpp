@@ -6,6 +6,7 @@
 #include "Layout.h"
 #include "RoundChain.h"
 #include "Tables.h"
+#include "Toggles.h"
 
 namespace velmora {
 
@@ -116,6 +117,7 @@ std::optional<std::u16string> DecodeFigures(const CodeTable& table, std::string_
                              b.get(), n, shifts.data(), shifts.size());
     const std::string_view restored(reinterpret_cast<const char*>(order), n);
     const std::size_t byteCount = n / 4;
+    detail::ToggleSweeps sweeps(table);
     ToggleState toggles = StartToggles(table, byteCount);
     std::int32_t selector = t::SelectorStart;
     std::size_t position = 0;
@@ -131,7 +133,7 @@ std::optional<std::u16string> DecodeFigures(const CodeTable& table, std::string_
             SecureWipe(text.data(), text.size() * sizeof(char16_t));
             return std::nullopt;
         }
-        ApplyToggles(table, toggles, block.Bytes.data(), count);
+        sweeps.Apply(toggles, block.Bytes.data(), count);
         // An odd last byte has no partner and is dropped.
         const std::size_t unitCount = count / 2;
         for (std::size_t i = 0; i < unitCount; ++i) {

@@ -4,6 +4,7 @@
 #include "Cipher.h"
 #include "Layout.h"
 #include "Tables.h"
+#include "Toggles.h"
 
 namespace velmora {
 
@@ -39,6 +40,7 @@ Figures CipherText(const CodeTable& table, std::u16string_view text,
         throw std::length_error("The text is too long to cipher");
     }
     const std::size_t blockUnits = t::TextBlockUnits;
+    detail::ToggleSweeps sweeps(table);
     ToggleState toggles = StartToggles(table, 2 * text.size());
     std::int32_t selector = t::SelectorStart;
     Figures figures(8 * text.size(), '\0');
@@ -49,7 +51,7 @@ Figures CipherText(const CodeTable& table, std::u16string_view text,
     for (;;) {
         const std::size_t units = std::min(blockUnits, text.size() - taken);
         LoadUnits(text.substr(taken, units), buffer.Bytes.data());
-        ApplyToggles(table, toggles, buffer.Bytes.data(), 2 * units);
+        sweeps.Apply(toggles, buffer.Bytes.data(), 2 * units);
         out = EncodeBlockFigures(table, buffer.Bytes.data(), 2 * units, selector, out);
         taken += units;
         if (taken == text.size()) {

@@ -1,4 +1,5 @@
 // How bytes become figures and how the figures are ordered and laid out.
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -24,6 +25,18 @@ constexpr std::array<std::uint8_t, 16> PlaceOf(const std::array<std::uint8_t, 16
     return place;
 }
 
+// The 32-bit value whose bytes in memory are the figures of `number` (11..99)
+// at places `at` and `at` + 1, and zeros elsewhere.
+constexpr std::uint32_t FiguresAt(unsigned number, unsigned at) {
+    const std::uint32_t first = '0' + number / 10;
+    const std::uint32_t second = '0' + number % 10;
+    if constexpr (std::endian::native == std::endian::little) {
+        return first << (8 * at) | second << (8 * at + 8);
+    } else {
+        return first << (24 - 8 * at) | second << (16 - 8 * at);
+    }
+}
+
 constexpr FigureCodec MakeCodec() {
     FigureCodec codec{};
     const std::array<const std::array<std::uint8_t, 16>*, 2> high = {&t::EvenHighNibbles,
@@ -43,10 +56,8 @@ constexpr FigureCodec MakeCodec() {
             for (std::size_t nibble = 0; nibble < 16; ++nibble) {
                 const std::uint8_t hi = t::FigureTable[row][highPlace[nibble]];
                 const std::uint8_t lo = t::FigureTable[8 + row][lowPlace[nibble]];
-                codec.HighPair[parity][row][nibble] = {static_cast<char>('0' + hi / 10),
-                                                       static_cast<char>('0' + hi % 10)};
-                codec.LowPair[parity][row][nibble] = {static_cast<char>('0' + lo / 10),
-                                                      static_cast<char>('0' + lo % 10)};
+                codec.HighPair[parity][row][nibble] = FiguresAt(hi, 0);
+                codec.LowPair[parity][row][nibble] = FiguresAt(lo, 2);
                 codec.HighNibble[parity][row][hi] = static_cast<std::uint8_t>(nibble << 4);
                 codec.LowNibble[parity][row][lo] = static_cast<std::uint8_t>(nibble);
             }
@@ -69,8 +80,9 @@ char* EncodeBlockFigures(const CodeTable& table, const std::uint8_t* bytes, std:
     for (std::size_t i = 0; i < count; ++i, cd += 2) {
         const std::uint8_t b = bytes[i];
         const std::size_t parity = cd[0] & 1U;
-        std::memcpy(out, codec.HighPair[parity][cd[1]][b >> 4].data(), 2);
-        std::memcpy(out + 2, codec.LowPair[parity][cd[2]][b & 15U].data(), 2);
+        const std::uint32_t four =
+            codec.HighPair[parity][cd[1]][b >> 4] | codec.LowPair[parity][cd[2]][b & 15U];
+        std::memcpy(out, &four, 4);
         out += 4;
     }
     selectorCursor += static_cast<std::int32_t>(2 * count);

@@ -13,12 +13,14 @@ namespace velmora::detail {
 
 inline constexpr std::uint8_t InvalidNibble = 0xFF;
 
-// [parity][row][nibble] -> the two figures; [parity][row][pair 11..99] -> the
-// nibble (already shifted for the high half), or InvalidNibble when the pair
-// is not in that row. Parity 1 = odd selector digit.
+// [parity][row][nibble] -> the two figures of the pair, already standing in
+// the first two (high) or last two (low) bytes of a byte's four figures, so
+// that OR-ing the two gives the figures to store; [parity][row][pair 11..99]
+// -> the nibble (already shifted for the high half), or InvalidNibble when
+// the pair is not in that row. Parity 1 = odd selector digit.
 struct FigureCodec {
-    std::array<std::array<std::array<std::array<char, 2>, 16>, 8>, 2> HighPair;
-    std::array<std::array<std::array<std::array<char, 2>, 16>, 8>, 2> LowPair;
+    std::array<std::array<std::array<std::uint32_t, 16>, 8>, 2> HighPair;
+    std::array<std::array<std::array<std::uint32_t, 16>, 8>, 2> LowPair;
     std::array<std::array<std::array<std::uint8_t, 100>, 8>, 2> HighNibble;
     std::array<std::array<std::array<std::uint8_t, 100>, 8>, 2> LowNibble;
 };
