@@ -3,7 +3,7 @@
 //
 // Standard library only (it also builds for Windows). Expected failures come
 // back as values carrying a message that names the file and the system's
-// reason.
+// reason; only a failed allocation throws (std::bad_alloc).
 #pragma once
 
 #include <filesystem>
@@ -16,6 +16,13 @@ namespace velmora::textfile {
 // FF FE, FE FF or EF BB BF decides the encoding (and is dropped), otherwise
 // the system's 8-bit encoding; every CR LF, lone CR and lone LF becomes
 // CR LF. NUL characters are kept.
+//
+// Without a mark: on Windows the ANSI code page, converted by the system;
+// elsewhere the character set of the locale set by setlocale(LC_ALL, ""),
+// where UTF-8 is decoded here and others through iconv. The plain C/POSIX
+// locale (ASCII) is read as UTF-8, its superset. Bytes that do not decode
+// become U+FFFD (one per ill-formed UTF-8 sequence, one per byte through
+// iconv); so does the odd last byte of a UTF-16 file.
 std::u16string DecodeText(std::string_view bytes);
 
 // The bytes a save writes: FF FE, then the text as UTF-16 little-endian.
@@ -24,7 +31,7 @@ std::string EncodeText(std::u16string_view text);
 struct ReadResult {
     bool ok = false;
     std::u16string text;
-    std::string error;  // e.g. Cannot open file "NAME". No such file or directory
+    std::string error; // e.g. Cannot open file "NAME". No such file or directory
 };
 
 ReadResult ReadTextFile(const std::filesystem::path& path);
@@ -33,13 +40,15 @@ enum class WriteStatus { Written, Exists, Failed };
 
 struct WriteResult {
     WriteStatus status = WriteStatus::Failed;
-    std::string error;  // for Failed: names the file and the system's reason
+    std::string error; // for Failed: Cannot create file "NAME". REASON
 };
 
 // Writes EncodeText(text) to a new file. Never replaces an existing file
 // (Exists), and never leaves a partial file behind: the bytes go to a
-// temporary file in the same folder that is then moved into place by a move
-// that refuses to replace.
+// temporary file in the same folder, reach the disk, and are then moved into
+// place by a move that refuses to replace. Every failure removes the
+// temporary file. Where the file system has no such move, the file itself is
+// created exclusively instead.
 WriteResult WriteNewTextFile(const std::filesystem::path& path, std::u16string_view text);
 
-}  // namespace velmora::textfile
+} // namespace velmora::textfile

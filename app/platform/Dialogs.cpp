@@ -1,0 +1,246 @@
+#include "Dialogs.h"
+
+#include "QtDisplaySettings.h"
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
+
+namespace velmora::dialogs {
+namespace {
+
+int Index(FileRole role) {
+    return role == FileRole::Text ? 0 : 1;
+}
+
+QString FolderOf(const QString& fileName) {
+    return QFileInfo(fileName).absolutePath();
+}
+
+// The shortest style name of the font's face with its weight and slant. Given
+// none, the font chooser may pick an oblique style for a regular font.
+QString MatchingStyleName(const QFont& font) {
+    QString best;
+    for (const QString& style : QFontDatabase::styles(font.family())) {
+        const bool slanted = style.contains(QLatin1String("italic"), Qt::CaseInsensitive) ||
+                             style.contains(QLatin1String("oblique"), Qt::CaseInsensitive);
+        if (QFontDatabase::weight(font.family(), style) == font.weight() &&
+            slanted == font.italic() && (best.isEmpty() || style.size() < best.size())) {
+            best = style;
+        }
+    }
+    return best;
+}
+
+template <typename T>
+std::optional<T> TakeAnswer(std::deque<std::optional<T>>& answers, int& unanswered) {
+    if (answers.empty()) {
+        ++unanswered;
+        return std::nullopt;
+    }
+    std::optional<T> answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
+std::vector<FileFilter> ParseFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    std::vector<FileFilter> filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        filters.push_back({parts[i], parts[i + 1]});
+    }
+    return filters;
+}
+
+QString WithDefaultExtension(const QString& name, const QString& extension) {
+    qsizetype lastPart = name.lastIndexOf(QLatin1Char('/')) + 1;
+#ifdef Q_OS_WIN
+    lastPart = std::max(lastPart, name.lastIndexOf(QLatin1Char('\\')) + 1);
+#endif
+    if (lastPart == name.size() || name.indexOf(QLatin1Char('.'), lastPart) >= 0) {
+        return name;
+    }
+    return name + QLatin1Char('.') + extension;
+}
+
+std::optional<QString> Dialogs::OpenFile(FileRole role) {
+    FileRequest request;
+    request.role = role;
+    request.filters = ParseFilter(QString::fromLatin1(kTextFilesFilter));
+    request.fileName = lastOpened_[Index(role)];
+    request.folder = lastFolder_;
+    std::optional<QString> chosen = ShowFileDialog(request);
+    if (!chosen || chosen->isEmpty()) {
+        return std::nullopt;
+    }
+    lastOpened_[Index(role)] = *chosen;
+    lastFolder_ = FolderOf(*chosen);
+    return chosen;
+}
+
+std::optional<QString> Dialogs::SaveFile(FileRole role) {
+    FileRequest request;
+    request.role = role;
+    request.save = true;
+    request.filters = ParseFilter(QString::fromLatin1(kTextFilesFilter));
+    request.folder = lastFolder_;
+    request.defaultExtension = QString::fromLatin1(kDefaultExtension);
+    const std::optional<QString> chosen = ShowFileDialog(request);
+    if (!chosen || chosen->isEmpty()) {
+        return std::nullopt;
+    }
+    // Some platform dialogs ignore the default extension: add it here too.
+    QString name = WithDefaultExtension(*chosen, request.defaultExtension);
+    lastFolder_ = FolderOf(name);
+    return name;
+}
+
+void ConfigureFileDialog(QFileDialog& dialog, const FileRequest& request) {
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Shows each entry by its caption alone: both read "Text files".
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    QStringList filters;
+    for (const FileFilter& filter : request.filters) {
+        filters << filter.caption + QStringLiteral(" (") +
+                       filter.patterns.split(QLatin1Char(';')).join(QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    }
+    dialog.setNameFilters(filters);
+    if (!filters.isEmpty()) {
+        dialog.selectNameFilter(filters.first());
+    }
+    dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.folder.isEmpty()) {
+        dialog.setDirectory(request.folder);
+    }
+    if (!request.fileName.isEmpty()) {
+        dialog.selectFile(request.fileName);
+    }
+}
+
+FontColorDialog::FontColorDialog(const QFont& font, ColorValue color, ColorChooser chooseColor,
+                                 QWidget* parent)
+    : QDialog(parent), given_(font), fontChooser_(new QFontDialog(this)),
+      colorButton_(new QPushButton(this)), chooseColor_(std::move(chooseColor)), color_(color) {
+    setWindowTitle(QStringLiteral("Font"));
+
+    // The platform's font chooser, shown as a part of this dialog.
+    fontChooser_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    fontChooser_->setWindowFlags(Qt::Widget);
+    QFont start = font;
+    if (start.styleName().isEmpty()) {
+        start.setStyleName(MatchingStyleName(font));
+    }
+    fontChooser_->setCurrentFont(start);
+    shown_ = fontChooser_->currentFont();
+
+    auto* colorLabel = new QLabel(QStringLiteral("&Color:"), this);
+    colorLabel->setBuddy(colorButton_);
+    colorButton_->setAccessibleName(QStringLiteral("Color"));
+    connect(colorButton_, &QPushButton::clicked, this, [this] { PickColor(); });
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* colorRow = new QHBoxLayout;
+    colorRow->addWidget(colorLabel);
+    colorRow->addWidget(colorButton_);
+    colorRow->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fontChooser_);
+    layout->addLayout(colorRow);
+    layout->addWidget(buttons);
+    ShowColor();
+}
+
+QFont FontColorDialog::SelectedFont() const {
+    const QFont chosen = fontChooser_->currentFont();
+    QFont font = given_;
+    if (chosen.family() != shown_.family() || chosen.styleName() != shown_.styleName() ||
+        chosen.weight() != shown_.weight() || chosen.italic() != shown_.italic()) {
+        font = chosen;
+    } else if (chosen.pointSizeF() != shown_.pointSizeF()) {
+        font.setPointSizeF(chosen.pointSizeF());
+    }
+    font.setUnderline(chosen.underline());
+    font.setStrikeOut(chosen.strikeOut());
+    return font;
+}
+
+void FontColorDialog::PickColor() {
+    if (const std::optional<ColorValue> picked =
+            chooseColor_ ? chooseColor_(color_) : std::nullopt) {
+        color_ = *picked;
+        ShowColor();
+    }
+}
+
+void FontColorDialog::ShowColor() {
+    QPixmap swatch(32, 16);
+    swatch.fill(settings::ToQColor(color_));
+    colorButton_->setIcon(QIcon(swatch));
+    colorButton_->setIconSize(swatch.size());
+}
+
+std::optional<FontChoice> QtDialogs::ChooseFont(const QFont& font, ColorValue color) {
+    FontColorDialog dialog(
+        font, color, [this](ColorValue c) { return ChooseColor(c); }, parent_);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return FontChoice{dialog.SelectedFont(), dialog.SelectedColor()};
+}
+
+std::optional<ColorValue> QtDialogs::ChooseColor(ColorValue color) {
+    const QColor chosen = QColorDialog::getColor(settings::ToQColor(color), parent_);
+    if (!chosen.isValid()) {
+        return std::nullopt;
+    }
+    return settings::ToColorValue(chosen);
+}
+
+std::optional<QString> QtDialogs::ShowFileDialog(const FileRequest& request) {
+    QFileDialog dialog(parent_);
+    ConfigureFileDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().first();
+}
+
+std::optional<FontChoice> ScriptedDialogs::ChooseFont(const QFont& font, ColorValue color) {
+    fontsAsked.push_back({font, color});
+    const std::optional<FontAnswer> answer = TakeAnswer(fontAnswers, unanswered);
+    if (!answer) {
+        return std::nullopt;
+    }
+    return FontChoice{answer->font, answer->color.value_or(color)};
+}
+
+std::optional<ColorValue> ScriptedDialogs::ChooseColor(ColorValue color) {
+    colorsAsked.push_back(color);
+    return TakeAnswer(colorAnswers, unanswered);
+}
+
+std::optional<QString> ScriptedDialogs::ShowFileDialog(const FileRequest& request) {
+    filesAsked.push_back(request);
+    return TakeAnswer(fileAnswers, unanswered);
+}
+
+} // namespace velmora::dialogs

@@ -1,0 +1,33 @@
+// The command line of velmora-cli, parsed into what a run needs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::cli {
+
+enum class Command { Cipher, Decode };
+
+struct Options {
+    Command command = Command::Cipher;
+    bool lines = false;
+    std::string codeFile;
+    std::string input = "-";           // "-": standard input
+    std::optional<std::string> output; // none: standard output
+};
+
+enum class Action { Run, Help, Version, UsageError };
+
+struct Parsed {
+    Action action = Action::UsageError;
+    Options options;
+    std::string error; // for UsageError
+};
+
+Parsed ParseArguments(const std::vector<std::string>& arguments);
+
+// The text of --help.
+const char* HelpText();
+
+} // namespace velmora::cli

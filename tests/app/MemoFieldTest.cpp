@@ -1,0 +1,182 @@
+// The memo field: its text at the CR LF boundary and its modified flag.
+#include "platform/MemoField.h"
+#include "platform/ErrorHandler.h"
+
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <functional>
+
+using velmora::platform::MemoField;
+using velmora::platform::ScrollBars;
+
+namespace {
+
+struct TextCase {
+    const char* name;
+    std::u16string set;
+    std::u16string read;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MemoTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(MemoTextTest, ReadsBackWithCrLfLineBreaks) {
+    QWidget window;
+    MemoField field(&window);
+    field.SetText(GetParam().set);
+    EXPECT_EQ(Show(field.Text()), Show(GetParam().read));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundary, MemoTextTest,
+    ::testing::Values(
+        TextCase{"Empty", u"", u""}, TextCase{"CrLf", u"one\r\ntwo", u"one\r\ntwo"},
+        TextCase{"TrailingAndEmptyLines", u"\r\n\r\nx\r\n\r\n", u"\r\n\r\nx\r\n\r\n"},
+        TextCase{"LoneLf", u"one\ntwo\n", u"one\r\ntwo\r\n"},
+        TextCase{"LoneCr", u"one\rtwo\r", u"one\r\ntwo\r\n"},
+        TextCase{"CrBeforeCrLf", u"a\r\r\nb", u"a\r\n\r\nb"},
+        TextCase{"LfCr", u"a\n\rb", u"a\r\n\r\nb"},
+        TextCase{"SurrogatePairs", u"\U0001F600 \U00010348\U0001F9ED",
+                 u"\U0001F600 \U00010348\U0001F9ED"},
+        TextCase{"LoneSurrogates", std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)},
+                 std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)}},
+        // The editor's plain-text export would turn these into a space
+        // and a line break; the field must not.
+        TextCase{"NoBreakSpaceAndLineSeparator", u"a\u00A0b\u2028c", u"a\u00A0b\u2028c"},
+        TextCase{"TabAndNul", std::u16string{u'a', u'\t', u'\0', u'b'},
+                 std::u16string{u'a', u'\t', u'\0', u'b'}},
+        TextCase{"ParagraphSeparatorEndsALine", u"a\u2029b", u"a\r\nb"}),
+    CaseName());
+
+class MemoFieldTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window.resize(300, 200);
+        field = new MemoField(&window);
+        field->setGeometry(0, 0, 300, 200);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->SetText(u"first line\r\nsecond");
+    }
+
+    void Keys(const QString& keys) {
+        field->TakeFocus();
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        field->TakeFocus();
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    }
+
+    QWidget window;
+    MemoField* field = nullptr;
+};
+
+TEST_F(MemoFieldTest, EveryUserEditSetsTheFlagAndReplacingTheTextClearsIt) {
+    struct Edit {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Edit edits[] = {
+        {"typing", [&] { Keys(QStringLiteral("x")); }},
+        {"typing a line break", [&] { Key(Qt::Key_Return); }},
+        {"backspace",
+         [&] {
+             Key(Qt::Key_End, Qt::ControlModifier);
+             Key(Qt::Key_Backspace);
+         }},
+        {"delete",
+         [&] {
+             Key(Qt::Key_Home, Qt::ControlModifier);
+             Key(Qt::Key_Delete);
+         }},
+        {"cut",
+         [&] {
+             field->SelectAll();
+             Key(Qt::Key_X, Qt::ControlModifier);
+         }},
+        {"undo",
+         [&] {
+             Keys(QStringLiteral("y"));
+             field->SetModified(false);
+             Key(Qt::Key_Z, Qt::ControlModifier);
+         }},
+    };
+    for (const Edit& edit : edits) {
+        field->SetText(u"first line\r\nsecond");
+        ASSERT_FALSE(field->Modified()) << edit.name;
+        edit.run();
+        EXPECT_TRUE(field->Modified()) << edit.name;
+    }
+    field->SetText(u"anything");
+    EXPECT_FALSE(field->Modified());
+    field->Clear();
+    EXPECT_FALSE(field->Modified());
+}
+
+TEST_F(MemoFieldTest, DisplayChangesLeaveTheFlagAlone) {
+    struct Change {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Change changes[] = {
+        {"hide and show",
+         [&] {
+             field->hide();
+             field->show();
+         }},
+        {"select all", [&] { field->SelectAll(); }},
+        {"focus", [&] { field->TakeFocus(); }},
+        {"font", [&] { field->setFont(QFont(QStringLiteral("DejaVu Sans"), 20)); }},
+        {"background", [&] { field->SetBackgroundColor(Qt::yellow); }},
+        {"scroll bars",
+         [&] {
+             field->SetScrollBars(ScrollBars::Vertical);
+             field->SetScrollBars(ScrollBars::Both);
+         }},
+        {"read-only",
+         [&] {
+             field->SetReadOnly(true);
+             field->SetReadOnly(false);
+         }},
+    };
+    for (const bool initially : {false, true}) {
+        for (const Change& change : changes) {
+            field->SetModified(initially);
+            change.run();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(field->Modified(), initially) << change.name;
+            EXPECT_EQ(Show(field->Text()), "first line\\u000D\\u000Asecond") << change.name;
+        }
+    }
+}
+
+TEST_F(MemoFieldTest, ReadOnlyRefusesEditsButKeepsSelecting) {
+    field->SetReadOnly(true);
+    Keys(QStringLiteral("typed"));
+    Key(Qt::Key_Backspace);
+    EXPECT_FALSE(field->Modified());
+    EXPECT_EQ(Show(field->Text()), "first line\\u000D\\u000Asecond");
+    field->SelectAll();
+    EXPECT_EQ(Show(field->SelectedText()), "first line\\u000D\\u000Asecond");
+}
+
+TEST_F(MemoFieldTest, OnlyAVisibleEnabledFieldTakesTheFocus) {
+    field->TakeFocus();
+    EXPECT_TRUE(field->HasFocus());
+
+    field->hide();
+    EXPECT_THROW(field->TakeFocus(), velmora::platform::PlatformError);
+    field->show();
+    field->setEnabled(false);
+    EXPECT_THROW(field->TakeFocus(), velmora::platform::PlatformError);
+}
+
+} // namespace

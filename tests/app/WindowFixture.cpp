@@ -1,0 +1,77 @@
+#include "WindowFixture.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTextCursor>
+
+void WindowFixture::SetUp() {
+    previousSink_ = velmora::platform::SetMessageSink([this](const QString& text) {
+        messages.push_back({text, WaitCursorShown()});
+    });
+    form = std::make_unique<TForm1>();
+    Form1 = form.get();
+    Form2 = new TForm2(form.get());
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+}
+
+void WindowFixture::TearDown() {
+    Form2 = nullptr;
+    Form1 = nullptr;
+    form.reset();
+    velmora::platform::SetMessageSink(previousSink_);
+    EXPECT_FALSE(WaitCursorShown()) << "a command left the hourglass behind";
+    while (WaitCursorShown())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void WindowFixture::Click(velmora::platform::CommandLabel* label) {
+    ASSERT_TRUE(label->isVisible()) << label->objectName().toStdString() << " is hidden";
+    QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, label->rect().center());
+}
+
+void WindowFixture::Type(velmora::platform::MemoField* field, const QString& keys) {
+    field->TakeFocus();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, keys);
+}
+
+void WindowFixture::SetCode(std::u16string_view code) {
+    form->memo2->SetText(code);
+    form->memo2->SetModified(true);
+}
+
+std::vector<QString> WindowFixture::MessageTexts() const {
+    std::vector<QString> texts;
+    for (const CapturedMessage& m : messages)
+        texts.push_back(m.text);
+    return texts;
+}
+
+std::u16string Ciphered(std::u16string_view code, std::u16string_view text, bool lines) {
+    velmora::CodeTable table;
+    velmora::BuildCodeDigits(table, code);
+    return velmora::FormatCipheredText(velmora::CipherText(table, text), lines);
+}
+
+std::string Show(std::u16string_view text) {
+    std::string out;
+    for (const char16_t c : text) {
+        if (c >= 0x20 && c < 0x7f) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            char buffer[12];
+            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
+            out += buffer;
+        }
+    }
+    return out;
+}
+
+bool WaitCursorShown() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}

@@ -1,0 +1,423 @@
+#include "Platform.h"
+
+#include "Unicode.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <system_error>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#else
+#include <fcntl.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <stdio.h> // renameat2
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace velmora::textfile::platform {
+
+namespace {
+
+std::string ErrnoReason(int error) {
+    return std::generic_category().message(error);
+}
+
+// Large transfers go in pieces that every system's read and write accept.
+constexpr std::size_t kIoPiece = std::size_t{1} << 30;
+
+#ifdef _WIN32
+
+std::string WindowsReason(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    std::string text;
+    if (n != 0 && buffer != nullptr) {
+        text = EncodeUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(buffer), n), true);
+        LocalFree(buffer);
+    }
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' ||
+                             text.back() == '.')) {
+        text.pop_back();
+    }
+    return text.empty() ? "Error " + std::to_string(code) : text;
+}
+
+int OpenForReading(const std::filesystem::path& path) {
+    return _wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+int OpenNew(const std::filesystem::path& path) {
+    return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                  _S_IREAD | _S_IWRITE);
+}
+long long ReadSome(int fd, char* buffer, std::size_t count) {
+    return _read(fd, buffer, static_cast<unsigned>(std::min(count, kIoPiece)));
+}
+long long WriteSome(int fd, const char* buffer, std::size_t count) {
+    return _write(fd, buffer, static_cast<unsigned>(std::min(count, kIoPiece)));
+}
+bool IsDirectory(int fd, long long& size) {
+    struct _stat64 st {};
+    if (_fstat64(fd, &st) != 0) {
+        return false;
+    }
+    size = (st.st_mode & _S_IFMT) == _S_IFREG ? st.st_size : -1;
+    return (st.st_mode & _S_IFMT) == _S_IFDIR;
+}
+int SyncFile(int fd) {
+    return _commit(fd);
+}
+int CloseFile(int fd) {
+    return _close(fd);
+}
+void RemoveFile(const std::filesystem::path& path) {
+    _wremove(path.c_str());
+}
+int StandardInput() {
+    _setmode(0, _O_BINARY);
+    return 0;
+}
+int StandardOutput() {
+    _setmode(1, _O_BINARY);
+    return 1;
+}
+
+#else
+
+int OpenForReading(const std::filesystem::path& path) {
+    return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+int OpenNew(const std::filesystem::path& path) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+long long ReadSome(int fd, char* buffer, std::size_t count) {
+    return read(fd, buffer, std::min(count, kIoPiece));
+}
+long long WriteSome(int fd, const char* buffer, std::size_t count) {
+    return write(fd, buffer, std::min(count, kIoPiece));
+}
+bool IsDirectory(int fd, long long& size) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        return false;
+    }
+    size = S_ISREG(st.st_mode) ? st.st_size : -1;
+    return S_ISDIR(st.st_mode);
+}
+int SyncFile(int fd) {
+    return fsync(fd);
+}
+int CloseFile(int fd) {
+    return close(fd);
+}
+void RemoveFile(const std::filesystem::path& path) {
+    unlink(path.c_str());
+}
+int StandardInput() {
+    return 0;
+}
+int StandardOutput() {
+    return 1;
+}
+
+// The C and POSIX locales name plain ASCII; UTF-8 is its superset and what
+// such a minimal environment's files nearly always hold.
+bool IsUtf8Codeset(const char* codeset) {
+    std::string name;
+    for (const char* p = codeset; *p != '\0'; ++p) {
+        if (*p != '-' && *p != '_') {
+            name.push_back(static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p));
+        }
+    }
+    return name == "utf8" || name == "ansix3.41968" || name == "ascii" || name == "usascii";
+}
+
+// Makes a finished move survive a crash as well as the file's bytes do.
+void SyncFolder(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+#endif
+
+bool WriteAll(int fd, std::string_view bytes, std::string& reason) {
+    while (!bytes.empty()) {
+        const long long put = WriteSome(fd, bytes.data(), bytes.size());
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            reason = ErrnoReason(errno);
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+} // namespace
+
+Reader::~Reader() {
+    if (owned_) {
+        CloseFile(fd_);
+    }
+}
+
+bool Reader::Open(const std::filesystem::path& path, std::string& reason) {
+    const int fd = OpenForReading(path);
+    if (fd < 0) {
+        reason = ErrnoReason(errno);
+        return false;
+    }
+    if (IsDirectory(fd, size_)) {
+        CloseFile(fd);
+        reason = ErrnoReason(EISDIR);
+        return false;
+    }
+    fd_ = fd;
+    owned_ = true;
+    return true;
+}
+
+void Reader::OpenStandardInput() {
+    fd_ = StandardInput();
+    size_ = -1;
+}
+
+long long Reader::ReadFully(char* buffer, std::size_t count, std::string& reason) {
+    std::size_t total = 0;
+    while (total < count) {
+        const long long got = ReadSome(fd_, buffer + total, count - total);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            reason = ErrnoReason(errno);
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<std::size_t>(got);
+    }
+    return static_cast<long long>(total);
+}
+
+bool WriteStandardOutput(std::string_view bytes, std::string& reason) {
+    return WriteAll(StandardOutput(), bytes, reason);
+}
+
+NewFile::~NewFile() {
+    if (fd_ >= 0) {
+        CloseFile(fd_);
+        RemoveFile(path_);
+    }
+}
+
+CreateResult NewFile::Create(const std::filesystem::path& path, std::string& reason) {
+    fd_ = OpenNew(path);
+    if (fd_ < 0) {
+        const int error = errno;
+        if (error == EEXIST) {
+            return CreateResult::Exists;
+        }
+        reason = ErrnoReason(error);
+        return CreateResult::Failed;
+    }
+    path_ = path;
+    return CreateResult::Created;
+}
+
+bool NewFile::Write(std::string_view bytes, std::string& reason) {
+    return WriteAll(fd_, bytes, reason);
+}
+
+bool NewFile::Finish(std::string& reason) {
+    bool ok = true;
+    if (SyncFile(fd_) != 0) {
+        reason = ErrnoReason(errno);
+        ok = false;
+    }
+    if (CloseFile(fd_) != 0 && ok) {
+        reason = ErrnoReason(errno);
+        ok = false;
+    }
+    fd_ = -1;
+    if (!ok) {
+        RemoveFile(path_);
+    }
+    return ok;
+}
+
+#ifdef _WIN32
+
+std::u16string DecodeEightBit(std::string_view bytes) {
+    const UINT codePage = GetACP();
+    if (codePage == CP_UTF8) {
+        return DecodeUtf8(bytes, true);
+    }
+    std::u16string out;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        // Cut huge inputs only between characters: step over double-byte
+        // characters from the piece's start.
+        std::size_t len = bytes.size() - pos;
+        if (len > kIoPiece) {
+            std::size_t i = 0;
+            while (i < kIoPiece) {
+                i += IsDBCSLeadByteEx(codePage, static_cast<BYTE>(bytes[pos + i])) ? 2u : 1u;
+            }
+            len = i;
+        }
+        const int units =
+            MultiByteToWideChar(codePage, 0, bytes.data() + pos, static_cast<int>(len), nullptr, 0);
+        const std::size_t old = out.size();
+        out.resize(old + static_cast<std::size_t>(units));
+        MultiByteToWideChar(codePage, 0, bytes.data() + pos, static_cast<int>(len),
+                            reinterpret_cast<wchar_t*>(out.data() + old), units);
+        pos += len;
+    }
+    return NormalizeLineBreaks(std::move(out));
+}
+
+MoveResult MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::string& reason) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return MoveResult::Moved;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+        return MoveResult::Exists;
+    }
+    reason = WindowsReason(error);
+    return MoveResult::Failed;
+}
+
+std::vector<std::string> CommandLineArguments(int, char**) {
+    // The narrow argv holds names in the ANSI code page, which cannot hold
+    // every name a user may give; the wide command line can.
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; wide != nullptr && i < count; ++i) {
+        arguments.push_back(EncodeUtf8(reinterpret_cast<const char16_t*>(wide[i]), true));
+    }
+    LocalFree(wide);
+    return arguments;
+}
+
+#else
+
+std::u16string DecodeEightBit(std::string_view bytes) {
+    return DecodeWithCodeset(bytes, nl_langinfo(CODESET));
+}
+
+std::u16string DecodeWithCodeset(std::string_view bytes, const char* codeset) {
+    if (IsUtf8Codeset(codeset)) {
+        return DecodeUtf8(bytes, true);
+    }
+    iconv_t cd = iconv_open("UTF-16LE", codeset);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return DecodeUtf8(bytes, true); // a character set this system cannot convert
+    }
+    std::string out(bytes.size() * 2 + 16, '\0');
+    std::size_t used = 0;
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    for (;;) {
+        char* outPtr = out.data() + used;
+        std::size_t outLeft = out.size() - used;
+        const bool flushing = inLeft == 0;
+        const std::size_t r = flushing ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft)
+                                       : iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        const int error = errno;
+        used = static_cast<std::size_t>(outPtr - out.data());
+        if (r != static_cast<std::size_t>(-1)) {
+            if (flushing) {
+                break;
+            }
+            continue;
+        }
+        if (out.size() - used < 4 || error == E2BIG) {
+            out.resize(out.size() * 2);
+            if (error == E2BIG) {
+                continue;
+            }
+        }
+        if (flushing) {
+            break;
+        }
+        // A byte that does not convert (EILSEQ) becomes U+FFFD and is
+        // skipped; a sequence cut off by the end (EINVAL) becomes one U+FFFD.
+        out[used++] = '\xFD';
+        out[used++] = '\xFF';
+        const std::size_t skip = error == EINVAL ? inLeft : 1;
+        in += skip;
+        inLeft -= skip;
+    }
+    iconv_close(cd);
+    return DecodeUtf16(std::string_view(out.data(), used), false, true);
+}
+
+MoveResult MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::string& reason) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        SyncFolder(to);
+        return MoveResult::Moved;
+    }
+    if (errno == EEXIST) {
+        return MoveResult::Exists;
+    }
+    // EINVAL: this file system does not know the flag; ENOSYS: old kernel.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) {
+        reason = ErrnoReason(errno);
+        return MoveResult::Failed;
+    }
+#endif
+    // A hard link is created only where no file of that name exists.
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        SyncFolder(to);
+        return MoveResult::Moved;
+    }
+    const int error = errno;
+    if (error == EEXIST) {
+        return MoveResult::Exists;
+    }
+    if (error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS ||
+        error == EMLINK) {
+        return MoveResult::Unsupported;
+    }
+    reason = ErrnoReason(error);
+    return MoveResult::Failed;
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+#endif
+
+} // namespace velmora::textfile::platform

@@ -1,0 +1,32 @@
+// The encoding conversions behind the text files and the standard streams.
+// Malformed input never fails: each bad piece becomes U+FFFD, so that a
+// damaged file still opens and shows where it is damaged.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora::textfile {
+
+inline constexpr char16_t kReplacement = u'\uFFFD';
+
+// UTF-8 to UTF-16. Each maximal ill-formed subsequence (a stray byte, a
+// cut-off sequence, an overlong form, an encoded surrogate, a value past
+// U+10FFFF) becomes one U+FFFD, the way the Unicode Standard recommends.
+// With normalizeBreaks, as NormalizeLineBreaks in the same pass.
+std::u16string DecodeUtf8(std::string_view bytes, bool normalizeBreaks);
+
+// UTF-16 in either byte order. An odd last byte cannot be half a character
+// of anything meaningful: it becomes U+FFFD rather than vanishing silently.
+// Unpaired surrogates are kept: the text is code units, and a text saved and
+// opened again must come back unchanged.
+std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian, bool normalizeBreaks);
+
+// Every CR LF, lone CR and lone LF becomes CR LF.
+std::u16string NormalizeLineBreaks(std::u16string text);
+
+// UTF-16 to UTF-8. Unpaired surrogates have no UTF-8 form and become U+FFFD.
+// Unless keepCrLf, each CR LF pair becomes a single LF (lone CR and LF stay).
+std::string EncodeUtf8(std::u16string_view text, bool keepCrLf);
+
+} // namespace velmora::textfile
