@@ -1,4 +1,5 @@
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "RoundChain.h"
 #include "Tables.h"
 #include "Toggles.h"
+#include "WordTranspose.h"
 
 namespace velmora {
 
@@ -46,20 +48,59 @@ struct ByteBlock {
     }
 };
 
+bool IsFigure(char16_t c) {
+    return c >= u'1' && c <= u'9';
+}
+
+#if defined(VELMORA_SSE2)
+__m128i LoadUnits(const char16_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// All ones in the 16-bit lanes that hold a figure: c - '1' is at most 8.
+__m128i FigureMask(__m128i units) {
+    const __m128i offset = _mm_sub_epi16(units, _mm_set1_epi16('1'));
+    return _mm_cmpeq_epi16(_mm_subs_epu16(offset, _mm_set1_epi16(8)), _mm_setzero_si128());
+}
+#endif
+
+// Writes the figures among count code units to `out`, one byte each, and
+// gives their number. `out` may be the units' own memory: the byte written
+// never lies beyond the unit just read.
+std::size_t GatherInto(const char16_t* units, std::size_t count, std::uint8_t* out) {
+    std::size_t n = 0;
+    std::size_t i = 0;
+#if defined(VELMORA_SSE2)
+    // A ciphered text is nearly all figures: whole runs of eight are packed
+    // to bytes at once, others go one by one.
+    for (; i + 8 <= count; i += 8) {
+        const __m128i v = LoadUnits(units + i);
+        const int marks = _mm_movemask_epi8(FigureMask(v));
+        if (marks == 0xFFFF) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + n), _mm_packus_epi16(v, v));
+            n += 8;
+        } else if (marks != 0) {
+            for (std::size_t k = i; k < i + 8; ++k) {
+                if (IsFigure(units[k])) {
+                    out[n++] = static_cast<std::uint8_t>(units[k]);
+                }
+            }
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        if (IsFigure(units[i])) {
+            out[n++] = static_cast<std::uint8_t>(units[i]);
+        }
+    }
+    return n;
+}
+
 } // namespace
 
 Figures GatherFigures(std::u16string_view text) {
-    std::size_t count = 0;
-    for (char16_t c : text) {
-        count += (c >= u'1' && c <= u'9') ? 1 : 0;
-    }
-    Figures figures(count, '\0');
-    char* out = figures.data();
-    for (char16_t c : text) {
-        if (c >= u'1' && c <= u'9') {
-            *out++ = static_cast<char>(c);
-        }
-    }
+    Figures figures(CountFigures(text), '\0');
+    GatherInto(text.data(), text.size(), reinterpret_cast<std::uint8_t*>(figures.data()));
     return figures;
 }
 
@@ -100,21 +141,14 @@ bool DecodeBlockFigures(const CodeTable& table, std::string_view figures, std::s
     return true;
 }
 
-std::optional<std::u16string> DecodeFigures(const CodeTable& table, std::string_view figures) {
-    // A count that is no multiple of 4 fails whatever the order; checking it
-    // first spares restoring an order that is never read.
-    const std::size_t n = figures.size();
-    if (n < 8 || n % 4 != 0 || !table.Built()) {
-        return std::nullopt;
-    }
-    // The first pass reads the caller's figures, so they are never copied;
-    // the two work buffers are written in full before they are read.
+namespace {
+
+// Restores the order of the n figures at `in`, passing through the buffers
+// a and b (in may be b), and decodes them.
+std::optional<std::u16string> RestoreAndDecode(const CodeTable& table, const std::uint8_t* in,
+                                               std::uint8_t* a, std::uint8_t* b, std::size_t n) {
     const detail::RoundShifts shifts = detail::ShiftsOfRounds(table, n);
-    const auto a = std::make_unique_for_overwrite<std::uint8_t[]>(n);
-    const auto b = std::make_unique_for_overwrite<std::uint8_t[]>(n);
-    const std::uint8_t* order =
-        detail::UnfoldRounds(reinterpret_cast<const std::uint8_t*>(figures.data()), a.get(),
-                             b.get(), n, shifts.data(), shifts.size());
+    const std::uint8_t* order = detail::UnfoldRounds(in, a, b, n, shifts.data(), shifts.size());
     const std::string_view restored(reinterpret_cast<const char*>(order), n);
     const std::size_t byteCount = n / 4;
     detail::ToggleSweeps sweeps(table);
@@ -144,6 +178,61 @@ std::optional<std::u16string> DecodeFigures(const CodeTable& table, std::string_
         done += count;
     }
     return text;
+}
+
+// A count that is no multiple of 4 fails whatever the order; checking it
+// first spares restoring an order that is never read.
+bool Decodable(const CodeTable& table, std::size_t n) {
+    return n >= 8 && n % 4 == 0 && table.Built();
+}
+
+} // namespace
+
+std::optional<std::u16string> DecodeFigures(const CodeTable& table, std::string_view figures) {
+    const std::size_t n = figures.size();
+    if (!Decodable(table, n)) {
+        return std::nullopt;
+    }
+    // The first pass reads the caller's figures, so they are never copied;
+    // the two work buffers are written in full before they are read.
+    const auto a = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+    const auto b = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+    return RestoreAndDecode(table, reinterpret_cast<const std::uint8_t*>(figures.data()), a.get(),
+                            b.get(), n);
+}
+
+std::size_t CountFigures(std::u16string_view text) {
+    const char16_t* units = text.data();
+    const std::size_t size = text.size();
+    std::size_t count = 0;
+    std::size_t i = 0;
+#if defined(VELMORA_SSE2)
+    std::size_t marks = 0; // two mask bits per figure
+    for (; i + 8 <= size; i += 8) {
+        marks += static_cast<std::size_t>(std::popcount(
+            static_cast<unsigned>(_mm_movemask_epi8(FigureMask(LoadUnits(units + i))))));
+    }
+    count = marks / 2;
+#endif
+    for (; i < size; ++i) {
+        count += IsFigure(units[i]) ? 1U : 0U;
+    }
+    return count;
+}
+
+std::optional<std::u16string> DecodeCipheredText(const CodeTable& table, std::u16string&& text) {
+    // The text is ours now and goes when we return. Its n figures, gathered
+    // to the start of its memory as bytes, fill at most half of it (a figure
+    // takes two bytes in the text): the two halves are the two buffers of the
+    // reordering passes. Gathering in place is safe: the byte written never
+    // lies beyond the code unit just read.
+    std::u16string held = std::move(text);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(held.data());
+    const std::size_t n = GatherInto(held.data(), held.size(), bytes);
+    if (!Decodable(table, n)) {
+        return std::nullopt;
+    }
+    return RestoreAndDecode(table, bytes, bytes + n, bytes, n);
 }
 
 } // namespace velmora

@@ -9,9 +9,8 @@
 // its forward runs' bytes from word c and its backward runs' bytes from
 // word 7 - c: one byte mask per block of eight runs.
 //
-// With SSE2 (every x86-64, and 32-bit builds that enable it) the transpose
-// is twelve unpack instructions; elsewhere it is done in 64-bit words.
-// Defining VELMORA_NO_SIMD builds the portable way here too, to test it.
+// With SSE2 the transpose is twelve unpack instructions; elsewhere it is
+// done in 64-bit words.
 #pragma once
 
 #include <array>
@@ -19,12 +18,6 @@
 #include <cstdint>
 
 #include "WordTranspose.h"
-
-#if !defined(VELMORA_NO_SIMD) &&                                                                   \
-    (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
-#include <emmintrin.h>
-#define VELMORA_SSE2 1
-#endif
 
 namespace velmora::detail {
 

@@ -1,4 +1,5 @@
 // How bytes become figures and how the figures are ordered and laid out.
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "Layout.h"
 #include "RoundChain.h"
 #include "Tables.h"
+#include "WordTranspose.h"
 
 namespace velmora {
 
@@ -123,22 +125,67 @@ void ArrangeFigures(const CodeTable& table, Figures& figures) {
     }
 }
 
-std::u16string FormatCipheredText(std::string_view figures, bool lines) {
-    constexpr std::size_t lineLength = 70;
-    const std::size_t n = figures.size();
-    const bool broken = lines && n > lineLength;
-    const std::size_t breaks = broken ? (n + lineLength - 1) / lineLength : 0;
-    std::u16string text(2 + n + 2 * breaks, u'\0');
-    char16_t* out = text.data();
-    *out++ = u'\r';
-    *out++ = u'\n';
-    for (std::size_t i = 0; i < n; ++i) {
-        *out++ = static_cast<char16_t>(figures[i]);
-        if (broken && ((i + 1) % lineLength == 0 || i + 1 == n)) {
-            *out++ = u'\r';
-            *out++ = u'\n';
+namespace detail {
+
+namespace {
+
+constexpr std::size_t LineLength = 70;
+
+bool Broken(std::size_t n, bool lines) {
+    return lines && n > LineLength;
+}
+
+// to[i] = from[i] for i < count, from the last place back to the first: the
+// figures may stand in to's own memory, at or before where they go.
+void WidenBackward(const std::uint8_t* from, char16_t* to, std::size_t count) {
+    std::size_t i = count;
+#if defined(VELMORA_SSE2)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i >= 16; i -= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i - 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i - 16), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i - 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    while (i > 0) {
+        --i;
+        to[i] = from[i];
+    }
+}
+
+} // namespace
+
+std::size_t FormattedLength(std::size_t n, bool lines) {
+    const std::size_t breaks = Broken(n, lines) ? (n + LineLength - 1) / LineLength : 0;
+    return 2 + n + 2 * breaks;
+}
+
+void LayOutFigures(const std::uint8_t* figures, std::size_t n, bool lines, char16_t* text) {
+    // Every figure and line break goes to a place after the figure's own
+    // bytes, so working from the last line back never overwrites a figure
+    // not yet moved. The leading CR LF covers the first figures: it goes last.
+    if (!Broken(n, lines)) {
+        WidenBackward(figures, text + 2, n);
+    } else {
+        for (std::size_t line = (n - 1) / LineLength + 1; line-- > 0;) {
+            const std::size_t first = line * LineLength;
+            const std::size_t length = std::min(LineLength, n - first);
+            char16_t* at = text + 2 + line * (LineLength + 2);
+            WidenBackward(figures + first, at, length);
+            at[length] = u'\r';
+            at[length + 1] = u'\n';
         }
     }
+    text[0] = u'\r';
+    text[1] = u'\n';
+}
+
+} // namespace detail
+
+std::u16string FormatCipheredText(std::string_view figures, bool lines) {
+    std::u16string text(detail::FormattedLength(figures.size(), lines), u'\0');
+    detail::LayOutFigures(reinterpret_cast<const std::uint8_t*>(figures.data()), figures.size(),
+                          lines, text.data());
     return text;
 }
 

@@ -41,6 +41,13 @@ inline void ReflectSelector(const CodeTable& table, std::int32_t& selectorCursor
 using RoundShifts = std::array<std::size_t, tables::ShiftCount + 1>;
 RoundShifts ShiftsOfRounds(const CodeTable& table, std::size_t n);
 
+// The length of the text form of n figures (FormatCipheredText).
+std::size_t FormattedLength(std::size_t n, bool lines);
+
+// Writes the text form of the n figures to `text` (FormattedLength units).
+// The figures may stand at the start of text's own memory.
+void LayOutFigures(const std::uint8_t* figures, std::size_t n, bool lines, char16_t* text);
+
 } // namespace velmora::detail
 
 namespace velmora {

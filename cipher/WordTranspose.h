@@ -26,6 +26,15 @@
 #define VELMORA_UNROLL
 #endif
 
+// SSE2 is on every x86-64 and on 32-bit x86 builds that enable it; other
+// machines take the portable code. Defining VELMORA_NO_SIMD builds the
+// portable code here too, to test it.
+#if !defined(VELMORA_NO_SIMD) &&                                                                   \
+    (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
+#include <emmintrin.h>
+#define VELMORA_SSE2 1
+#endif
+
 namespace velmora::detail {
 
 inline constexpr bool LittleEndian = std::endian::native == std::endian::little;

@@ -58,6 +58,12 @@ WriteResult Fail(const fs::path& path, const std::string& reason) {
 }
 
 void PutUtf16Le(std::u16string_view text, char* out) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Already in that order: a plain copy, many times faster for a
+        // large ciphered text.
+        std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
+        return;
+    }
     for (const char16_t c : text) {
         *out++ = static_cast<char>(c & 0xFF);
         *out++ = static_cast<char>(c >> 8);
