@@ -1,5 +1,4 @@
 #include <array>
-#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -207,12 +206,20 @@ std::size_t CountFigures(std::u16string_view text) {
     std::size_t count = 0;
     std::size_t i = 0;
 #if defined(VELMORA_SSE2)
-    std::size_t marks = 0; // two mask bits per figure
-    for (; i + 8 <= size; i += 8) {
-        marks += static_cast<std::size_t>(std::popcount(
-            static_cast<unsigned>(_mm_movemask_epi8(FigureMask(LoadUnits(units + i))))));
+    // Each 16-bit lane counts the figures in its place of the runs of
+    // eight (a mask lane is -1 for a figure), summed before it can overflow.
+    constexpr std::size_t runsPerSum = 0xFFFF;
+    while (i + 8 <= size) {
+        __m128i lanes = _mm_setzero_si128();
+        for (std::size_t runs = 0; runs < runsPerSum && i + 8 <= size; ++runs, i += 8) {
+            lanes = _mm_sub_epi16(lanes, FigureMask(LoadUnits(units + i)));
+        }
+        alignas(16) std::uint16_t sums[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), lanes);
+        for (std::uint16_t sum : sums) {
+            count += sum;
+        }
     }
-    count = marks / 2;
 #endif
     for (; i < size; ++i) {
         count += IsFigure(units[i]) ? 1U : 0U;

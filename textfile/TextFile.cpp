@@ -77,6 +77,14 @@ bool WriteEncoded(platform::NewFile& file, std::u16string_view text, std::string
     if (!file.Write("\xFF\xFE", reason)) {
         return false;
     }
+    if constexpr (std::endian::native == std::endian::little) {
+        // The text already stands in memory as UTF-16 little-endian: no
+        // copy at all, which matters for a large ciphered text.
+        return file.Write(std::string_view(reinterpret_cast<const char*>(text.data()),
+                                           text.size() * sizeof(char16_t)),
+                          reason) &&
+               file.Finish(reason);
+    }
     std::string piece;
     for (std::size_t at = 0; at < text.size(); at += kPieceUnits) {
         const std::u16string_view part = text.substr(at, kPieceUnits);

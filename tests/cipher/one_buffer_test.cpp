@@ -3,6 +3,7 @@
 // text form, the same decoded text, the same failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -55,6 +56,22 @@ TEST(CipherTextFormatted, EqualsCipheringThenFormatting) {
 TEST(CipherTextFormatted, NoTextOrNoTableGivesTheEmptyForm) {
     EXPECT_EQ(CipherTextFormatted(Built(u"k"), u"", true), u"\r\n");
     EXPECT_EQ(CipherTextFormatted(CodeTable{}, u"text", false), u"\r\n");
+}
+
+// Long enough that the counting eight units at a time must carry its sums
+// over several times, with figures, near misses ('0', ':') and other
+// characters mixed.
+TEST(CountFigures, CountsEveryFigureOfALongText) {
+    std::mt19937 rng(Seed);
+    const std::u16string pool = u"0123456789:/\r\n \u0661\uFF11\u0031\u0131";
+    std::u16string text(1200007, u' ');
+    for (auto& c : text) {
+        c = rng() % 8 == 0 ? pool[rng() % pool.size()] : static_cast<char16_t>(u'1' + rng() % 9);
+    }
+    const auto expected = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char16_t c) { return c >= u'1' && c <= u'9'; }));
+    EXPECT_EQ(CountFigures(text), expected) << "seed " << Seed;
+    EXPECT_EQ(GatherFigures(text).size(), expected) << "seed " << Seed;
 }
 
 TEST(DecodeCipheredText, DecodesAnyFormOfTheFigures) {
