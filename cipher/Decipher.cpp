@@ -118,22 +118,68 @@ void RestoreFigureOrder(const CodeTable& table, Figures& figures) {
     }
 }
 
+namespace {
+
+// True when all `count` characters are figures "1" to "9". Figures that
+// decoding gathered always are; only figures handed in from elsewhere are
+// checked on every pair.
+bool AllFigures(const char* f, std::size_t count) {
+    std::size_t i = 0;
+#if defined(VELMORA_SSE2)
+    __m128i beyond = _mm_setzero_si128(); // nonzero where c - '1' exceeded 8
+    for (; i + 16 <= count; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f + i));
+        const __m128i offset = _mm_sub_epi8(v, _mm_set1_epi8('1'));
+        beyond = _mm_or_si128(beyond, _mm_subs_epu8(offset, _mm_set1_epi8(8)));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(beyond, _mm_setzero_si128())) != 0xFFFF) {
+        return false;
+    }
+#endif
+    for (; i < count; ++i) {
+        if (FigureValue[static_cast<unsigned char>(f[i])] == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pair number of two figures known to be "1" to "9".
+inline std::size_t KnownPairNumber(char first, char second) {
+    return std::size_t{10} * static_cast<unsigned char>(first) +
+           static_cast<unsigned char>(second) - std::size_t{11} * '0';
+}
+
+template <bool Checked>
+bool DecodePairs(const std::uint8_t* cd, const char* f, std::size_t count, std::uint8_t* bytes) {
+    const auto& codec = detail::Codec;
+    for (std::size_t i = 0; i < count; ++i, cd += 2, f += 4) {
+        const std::size_t parity = cd[0] & 1U;
+        const std::size_t high = Checked ? PairNumber(f[0], f[1]) : KnownPairNumber(f[0], f[1]);
+        const std::size_t low = Checked ? PairNumber(f[2], f[3]) : KnownPairNumber(f[2], f[3]);
+        const std::uint8_t hi = codec.HighNibble[parity][cd[1]][high];
+        const std::uint8_t lo = codec.LowNibble[parity][cd[2]][low];
+        if (hi == detail::InvalidNibble || lo == detail::InvalidNibble) {
+            return false;
+        }
+        bytes[i] = static_cast<std::uint8_t>(hi | lo);
+    }
+    return true;
+}
+
+} // namespace
+
 bool DecodeBlockFigures(const CodeTable& table, std::string_view figures, std::size_t& position,
                         std::size_t count, std::int32_t& selectorCursor, std::uint8_t* bytes) {
     if (position > figures.size() || (figures.size() - position) / 4 < count) {
         return false;
     }
-    const auto& codec = detail::Codec;
     const std::uint8_t* cd = table.CodeDigits.data() + selectorCursor;
     const char* f = figures.data() + position;
-    for (std::size_t i = 0; i < count; ++i, cd += 2, f += 4) {
-        const std::size_t parity = cd[0] & 1U;
-        const std::uint8_t hi = codec.HighNibble[parity][cd[1]][PairNumber(f[0], f[1])];
-        const std::uint8_t lo = codec.LowNibble[parity][cd[2]][PairNumber(f[2], f[3])];
-        if (hi == detail::InvalidNibble || lo == detail::InvalidNibble) {
-            return false;
-        }
-        bytes[i] = static_cast<std::uint8_t>(hi | lo);
+    const bool read = AllFigures(f, 4 * count) ? DecodePairs<false>(cd, f, count, bytes)
+                                               : DecodePairs<true>(cd, f, count, bytes);
+    if (!read) {
+        return false;
     }
     position += 4 * count;
     selectorCursor += static_cast<std::int32_t>(2 * count);
