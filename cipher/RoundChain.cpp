@@ -97,7 +97,8 @@ void Measure(const Chain& chain, Place group, Stretch& s) {
 // Gathers (out[row] = in[run]) or scatters (out[run] = in[row]) the groups
 // of one stretch. `rows` is the stretch's first output place.
 template <bool Gather>
-void WalkStretch(const Stretch& s, Place k, const std::uint8_t* in, std::uint8_t* out, Place rows) {
+void WalkStretch(const Stretch& s, Place k, const std::uint8_t* in, std::uint8_t* out, Place rows,
+                 Place size) {
     Place g = 0;
     if constexpr (LittleEndian) {
         // Up to 64 groups at a time: a whole cache line of each of eight runs
@@ -117,8 +118,10 @@ void WalkStretch(const Stretch& s, Place k, const std::uint8_t* in, std::uint8_t
                 const Place base = rows + k * g + static_cast<Place>(t0);
                 VELMORA_UNROLL
                 for (std::size_t r = 0; r < 8; ++r) {
-                    Prefetch((Gather ? in : out) + runs.At[r] +
-                             8 * PrefetchLines * runs.Advance[r]);
+                    // Kept inside the string: a pointer beyond it is not allowed
+                    // even where it is never read.
+                    const Place ahead = runs.At[r] + 8 * PrefetchLines * runs.Advance[r];
+                    Prefetch((Gather ? in : out) + std::clamp<Place>(ahead, 0, size - 1));
                 }
                 for (std::size_t c = 0; c < chunks; ++c) {
                     const Place at = base + 8 * k * static_cast<Place>(c);
@@ -159,7 +162,7 @@ void WalkChain(const std::uint8_t* in, std::uint8_t* out, std::size_t n, const s
     Place group = 0;
     while (group < groups) {
         Measure(chain, group, s);
-        WalkStretch<Gather>(s, k, in, out, k * group);
+        WalkStretch<Gather>(s, k, in, out, k * group, chain.Size);
         group += s.Groups;
     }
     // The last, partial group place by place.
@@ -177,15 +180,7 @@ void WalkChain(const std::uint8_t* in, std::uint8_t* out, std::size_t n, const s
 } // namespace
 
 std::size_t ChainRoundsFor(std::size_t n) {
-    // Below some hundred groups of K places the set-up of the runs at each
-    // wrap costs more than the passes it saves.
-    if (n >= std::size_t{1} << 16) {
-        return 3;
-    }
-    if (n >= std::size_t{1} << 12) {
-        return 2;
-    }
-    return 1;
+    return n >= ThreeRoundsFrom ? 3 : n >= TwoRoundsFrom ? 2 : 1;
 }
 
 void FoldChain(const std::uint8_t* in, std::uint8_t* out, std::size_t n, const std::size_t* shifts,

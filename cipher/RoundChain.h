@@ -24,8 +24,13 @@ namespace velmora::detail {
 
 inline constexpr std::size_t MaxChainRounds = 3;
 
-// How many rounds one pass over n places should carry: a chain sets up its
-// K runs at every wrap, which only pays off when there are many groups.
+// How many rounds one pass over n places carries: a chain sets up its K
+// runs at every wrap, which pays off only over many groups. Measured: one
+// round is fastest below some 16,000 places, two rounds per pass from some
+// 32,000, three are level with two around a million and ahead beyond,
+// where memory traffic dominates (four rounds, 4,096 runs, lose everywhere).
+inline constexpr std::size_t TwoRoundsFrom = std::size_t{1} << 15;
+inline constexpr std::size_t ThreeRoundsFrom = std::size_t{1} << 20;
 std::size_t ChainRoundsFor(std::size_t n);
 
 // out = in after the rounds with shifts[0], shifts[1], ... in this order

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Cipher.h"
+#include "RoundChain.h"
 
 namespace {
 
@@ -33,8 +34,17 @@ std::u16string RandomText(std::size_t n, std::uint32_t seed) {
 
 // Lengths where the layout or the passes change: one figure line or more,
 // lines that end the text exactly, one round per pass (with the result in
-// the other half of the buffer), two and three rounds per pass, full blocks.
-constexpr std::size_t Lengths[] = {1, 8, 9, 35, 36, 511, 512, 8191, 8192, 20000};
+// the other half of the buffer), two and three rounds per pass (8 figures a
+// code unit), several full blocks.
+constexpr std::size_t Lengths[] = {1,
+                                   8,
+                                   9,
+                                   35,
+                                   36,
+                                   detail::TwoRoundsFrom / 8 - 1,
+                                   detail::TwoRoundsFrom / 8,
+                                   20000,
+                                   detail::ThreeRoundsFrom / 8};
 
 TEST(CipherTextFormatted, EqualsCipheringThenFormatting) {
     for (const std::u16string code : {u"k", u"\uFFFF"}) {

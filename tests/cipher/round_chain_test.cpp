@@ -113,7 +113,9 @@ TEST(FoldChain, AgreesWithLiteralRoundsOverManyGroups) {
 // the number of rounds per pass changes.
 TEST(FoldRounds, ElevenRoundsInPassesAgreeAndRestore) {
     std::mt19937 rng(Seed);
-    for (std::size_t n : {8U, 72U, 4088U, 4096U, 65528U, 65536U, 200008U}) {
+    const std::size_t lengths[] = {8, 72, detail::TwoRoundsFrom - 8, detail::TwoRoundsFrom,
+                                   detail::ThreeRoundsFrom + 8};
+    for (std::size_t n : lengths) {
         std::vector<std::size_t> shifts(11);
         for (std::size_t i = 1; i < shifts.size(); ++i) {
             shifts[i] = rng() % n;
@@ -137,13 +139,13 @@ TEST(FoldRounds, ElevenRoundsInPassesAgreeAndRestore) {
     }
 }
 
-// The figure order of a long text, where every pass carries three rounds,
+// The figure order of long texts, where passes carry two and three rounds,
 // against the literal one; restoring it gives the figures back.
 TEST(ArrangeFigures, LongFigureStringsAgreeWithTheLiteralOrder) {
     CodeTable table;
     BuildCodeDigits(table, u"a long arrangement");
     std::mt19937 rng(Seed);
-    for (std::size_t n : {65536U, 400000U}) {
+    for (std::size_t n : {std::size_t{65536}, detail::ThreeRoundsFrom + 16}) {
         std::string figures(n, '1');
         for (auto& f : figures) {
             f = static_cast<char>('1' + rng() % 9);
