@@ -12,6 +12,10 @@
 # velmora-cli never replaces an output file, so every timed run of every
 # tool first removes its output (hyperfine --prepare). Runs per case:
 # RUNS_1MIB (default 10) and RUNS_16MIB (default 5).
+#
+# The files live in a fresh folder under TMPDIR (default /tmp). A ciphered
+# text is 16 bytes of UTF-16 per character, so the 16 MiB case writes 256 MiB
+# and can wait on the disk's write-back; TMPDIR=/dev/shm leaves the disk out.
 set -euo pipefail
 
 build_dir=${1:-build}
@@ -24,18 +28,10 @@ cli=$(realpath "$cli")
 runs_small=${RUNS_1MIB:-10}
 runs_large=${RUNS_16MIB:-5}
 
-# The tools, installed only when missing (Debian package names).
-need=()
-command -v hyperfine >/dev/null || need+=(hyperfine)
-command -v openssl >/dev/null || need+=(openssl)
-command -v gpg >/dev/null || need+=(gnupg)
-if ((${#need[@]} > 0)); then
-  sudo=()
-  [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-  echo "Installing: ${need[*]}" >&2
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${need[@]}" >/dev/null
+# The tools, installed only when missing, by the project's installer.
+if ! command -v hyperfine >/dev/null || ! command -v openssl >/dev/null ||
+  ! command -v gpg >/dev/null; then
+  "$(dirname "$0")/../scripts/install-deps" hyperfine openssl gnupg
 fi
 
 work=$(mktemp -d)
@@ -71,6 +67,14 @@ for size in 1MiB 16MiB; do
     -out "openssl-$size.txt"
   gpg "${gpg_common[@]}" --symmetric --armor -o "gpg-$size.asc" "text-$size.txt"
 done
+
+# velmora's decode must give the text back; a fast wrong answer is no answer.
+"$cli" decode --code-file code.txt velmora-1MiB.txt -o check.txt
+"$cli" cipher --code-file code.txt check.txt -o check-again.txt
+cmp -s velmora-1MiB.txt check-again.txt || {
+  echo "velmora-cli did not round-trip the 1 MiB text" >&2
+  exit 1
+}
 
 # time_case NAME RUNS COMMAND: the median in seconds of COMMAND, which
 # writes the file "out".
@@ -114,14 +118,6 @@ for size in 1MiB 16MiB; do
     rows+=("$op $size $t_ours $t_ssl $t_gpg $(peak_mib "$ours")")
   done
 done
-
-# velmora's decode must give the text back; a fast wrong answer is no answer.
-"$cli" decode --code-file code.txt velmora-1MiB.txt -o check.txt
-"$cli" cipher --code-file code.txt check.txt -o check-again.txt
-cmp -s velmora-1MiB.txt check-again.txt || {
-  echo "velmora-cli did not round-trip the 1 MiB text" >&2
-  exit 1
-}
 
 echo
 echo "Medians of end-to-end runs (ms); ratio = velmora / peer (below 1: velmora is faster)."
