@@ -1,3 +1,4 @@
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -23,8 +24,13 @@ struct BlockBuffer {
     ~BlockBuffer() { SecureWipe(Bytes.data(), Bytes.size()); }
 };
 
-// Code units as bytes, low byte first, whatever the machine's byte order.
+// Code units as bytes, low byte first, whatever the machine's byte order
+// (on little-endian machines that is how they lie in memory).
 void LoadUnits(std::u16string_view units, std::uint8_t* bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, units.data(), units.size() * sizeof(char16_t));
+        return;
+    }
     for (char16_t u : units) {
         *bytes++ = static_cast<std::uint8_t>(u & 0xFFU);
         *bytes++ = static_cast<std::uint8_t>(u >> 8);
