@@ -55,6 +55,31 @@ void BM_DecodeFigures(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
 }
 
+// The command-line tool's path: ciphering straight into the text form, and
+// decoding inside the ciphered text's own buffer (which the call consumes,
+// so each iteration starts from a fresh copy, made outside the timing).
+void BM_CipherTextFormatted(benchmark::State& state) {
+    const velmora::CodeTable table = Table(state.range(1) == 3);
+    const std::u16string text = PrintableText(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velmora::CipherTextFormatted(table, text, false));
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
+}
+
+void BM_DecodeCipheredText(benchmark::State& state) {
+    const velmora::CodeTable table = Table(state.range(1) == 3);
+    const std::u16string form = velmora::CipherTextFormatted(
+        table, PrintableText(static_cast<std::size_t>(state.range(0))), false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::u16string copy = form;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(velmora::DecodeCipheredText(table, std::move(copy)));
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
+}
+
 // One code unit with a one-character code, key schedule included: the cost
 // of a click on a short text.
 void BM_OneCharacterEndToEnd(benchmark::State& state) {
@@ -76,6 +101,15 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_CipherText)->Apply(Sizes);
 BENCHMARK(BM_DecodeFigures)->Apply(Sizes);
+
+void LargeSizes(benchmark::internal::Benchmark* b) {
+    for (int n : {1 << 20, 1 << 24}) {
+        b->Args({n, 1});
+    }
+    b->ArgNames({"units", "blocks"})->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_CipherTextFormatted)->Apply(LargeSizes);
+BENCHMARK(BM_DecodeCipheredText)->Apply(LargeSizes);
 
 } // namespace
 

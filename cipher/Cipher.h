@@ -90,6 +90,11 @@ Figures CipherText(const CodeTable& table, std::u16string_view text,
 // `lines`, in lines of 70 each followed by CR LF.
 std::u16string FormatCipheredText(std::string_view figures, bool lines);
 
+// FormatCipheredText(CipherText(table, text), lines) in one buffer: for a
+// large text, half the memory and markedly faster.
+std::u16string CipherTextFormatted(const CodeTable& table, std::u16string_view text, bool lines,
+                                   const BetweenBlocks& betweenBlocks = {});
+
 // Keeps the figures "1" to "9" of a text and drops every other character.
 Figures GatherFigures(std::u16string_view text);
 
@@ -109,5 +114,13 @@ bool DecodeBlockFigures(const CodeTable& table, std::string_view figures, std::s
 // Decodes gathered figures (at least 8) with a built table: the text, or
 // nothing when the figures do not decode with this code.
 std::optional<std::u16string> DecodeFigures(const CodeTable& table, std::string_view figures);
+
+// The number of figures "1" to "9" in a text: what GatherFigures would keep.
+std::size_t CountFigures(std::u16string_view text);
+
+// DecodeFigures(table, GatherFigures(text)), done inside the text's own
+// memory, which it takes: for a large text, a third of the memory and
+// markedly faster. Nothing for fewer than 8 figures.
+std::optional<std::u16string> DecodeCipheredText(const CodeTable& table, std::u16string&& text);
 
 } // namespace velmora

@@ -1,9 +1,13 @@
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
 #include "Cipher.h"
 #include "Layout.h"
+#include "RoundChain.h"
 #include "Tables.h"
+#include "Toggles.h"
 
 namespace velmora {
 
@@ -20,11 +24,48 @@ struct BlockBuffer {
     ~BlockBuffer() { SecureWipe(Bytes.data(), Bytes.size()); }
 };
 
-// Code units as bytes, low byte first, whatever the machine's byte order.
+// Code units as bytes, low byte first, whatever the machine's byte order
+// (on little-endian machines that is how they lie in memory).
 void LoadUnits(std::u16string_view units, std::uint8_t* bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, units.data(), units.size() * sizeof(char16_t));
+        return;
+    }
     for (char16_t u : units) {
         *bytes++ = static_cast<std::uint8_t>(u & 0xFFU);
         *bytes++ = static_cast<std::uint8_t>(u >> 8);
+    }
+}
+
+// Toggles and encodes every block of the text, writing its raw figures, 8
+// per code unit, to `out`.
+void EncodeText(const CodeTable& table, std::u16string_view text,
+                const BetweenBlocks& betweenBlocks, char* out) {
+    const std::size_t blockUnits = t::TextBlockUnits;
+    detail::ToggleSweeps sweeps(table);
+    ToggleState toggles = StartToggles(table, 2 * text.size());
+    std::int32_t selector = t::SelectorStart;
+    BlockBuffer buffer;
+
+    std::size_t taken = 0;
+    for (;;) {
+        const std::size_t units = std::min(blockUnits, text.size() - taken);
+        LoadUnits(text.substr(taken, units), buffer.Bytes.data());
+        sweeps.Apply(toggles, buffer.Bytes.data(), 2 * units);
+        out = EncodeBlockFigures(table, buffer.Bytes.data(), 2 * units, selector, out);
+        taken += units;
+        if (taken == text.size()) {
+            break;
+        }
+        if (betweenBlocks) {
+            betweenBlocks();
+        }
+    }
+}
+
+void CheckLength(std::u16string_view text) {
+    if (text.size() > std::numeric_limits<std::size_t>::max() / 16) {
+        throw std::length_error("The text is too long to cipher");
     }
 }
 
@@ -35,32 +76,36 @@ Figures CipherText(const CodeTable& table, std::u16string_view text,
     if (text.empty() || !table.Built()) {
         return {};
     }
-    if (text.size() > std::numeric_limits<std::size_t>::max() / 8) {
-        throw std::length_error("The text is too long to cipher");
-    }
-    const std::size_t blockUnits = t::TextBlockUnits;
-    ToggleState toggles = StartToggles(table, 2 * text.size());
-    std::int32_t selector = t::SelectorStart;
+    CheckLength(text);
     Figures figures(8 * text.size(), '\0');
-    char* out = figures.data();
-    BlockBuffer buffer;
-
-    std::size_t taken = 0;
-    for (;;) {
-        const std::size_t units = std::min(blockUnits, text.size() - taken);
-        LoadUnits(text.substr(taken, units), buffer.Bytes.data());
-        ApplyToggles(table, toggles, buffer.Bytes.data(), 2 * units);
-        out = EncodeBlockFigures(table, buffer.Bytes.data(), 2 * units, selector, out);
-        taken += units;
-        if (taken == text.size()) {
-            break;
-        }
-        if (betweenBlocks) {
-            betweenBlocks();
-        }
-    }
+    EncodeText(table, text, betweenBlocks, figures.data());
     ArrangeFigures(table, figures);
     return figures;
+}
+
+std::u16string CipherTextFormatted(const CodeTable& table, std::u16string_view text, bool lines,
+                                   const BetweenBlocks& betweenBlocks) {
+    if (text.empty() || !table.Built()) {
+        return FormatCipheredText({}, lines);
+    }
+    CheckLength(text);
+    // The text form takes two bytes per figure: its two halves hold the raw
+    // figures and serve as the two buffers of the reordering passes, and the
+    // figures are then laid out where they stand. One buffer in all, where
+    // ciphering and formatting apart touch twice the memory, and fresh
+    // memory costs more than a pass over it.
+    const std::size_t n = 8 * text.size();
+    std::u16string form(detail::FormattedLength(n, lines), u'\0');
+    auto* figures = reinterpret_cast<std::uint8_t*>(form.data());
+    EncodeText(table, text, betweenBlocks, reinterpret_cast<char*>(figures));
+    const detail::RoundShifts shifts = detail::ShiftsOfRounds(table, n);
+    const std::uint8_t* arranged =
+        detail::FoldRounds(figures, figures + n, figures, n, shifts.data(), shifts.size());
+    if (arranged != figures) {
+        std::memcpy(figures, arranged, n);
+    }
+    detail::LayOutFigures(figures, n, lines, form.data());
+    return form;
 }
 
 } // namespace velmora

@@ -24,21 +24,16 @@ struct Runs {
 Runs RoundRuns(std::size_t n, std::size_t s);
 
 // Visits output place j and its input place for every j < n, in order of j,
-// as out(j, in). Kept in the header so that the call inlines into the loop.
-// Walks the runs of a round. For each stretch of `groups` groups in which
-// no run wraps, `block(j, runs, groups)` may handle some leading groups
-// itself (j is the first output place) and returns how many it did;
-// `visit(j, from)` handles every other place.
-template <class Block, class Visit>
-void WalkRounds(std::size_t n, std::size_t s, Block&& block, Visit&& visit) {
+// as visit(j, from). Kept in the header so that the call inlines into the
+// loop. Between two wraps every run is a straight line; the groups of 8 are
+// cut there so that the inner loop needs no wrap test.
+template <class Visit> void ForEachRoundPlace(std::size_t n, std::size_t s, Visit&& visit) {
     if (n == 0) {
         return;
     }
     Runs runs = RoundRuns(n, s);
     const auto size = static_cast<std::ptrdiff_t>(n);
     std::size_t j = 0;
-    // Between two wraps every run is a straight line; cut the groups of 8
-    // there so that the inner loop needs no wrap test.
     while (j + 8 <= n) {
         std::size_t groups = (n - j) / 8;
         for (std::size_t r = 0; r < 8; ++r) {
@@ -49,12 +44,7 @@ void WalkRounds(std::size_t n, std::size_t s, Block&& block, Visit&& visit) {
                 groups = left;
             }
         }
-        const std::size_t fast = block(j, runs, groups);
-        for (std::size_t r = 0; r < 8; ++r) {
-            runs.Start[r] += runs.Step[r] * static_cast<std::ptrdiff_t>(fast);
-        }
-        j += 8 * fast;
-        for (std::size_t g = fast; g < groups; ++g, j += 8) {
+        for (std::size_t g = 0; g < groups; ++g, j += 8) {
             for (std::size_t r = 0; r < 8; ++r) {
                 visit(j + r, static_cast<std::size_t>(runs.Start[r]));
                 runs.Start[r] += runs.Step[r];
@@ -73,13 +63,8 @@ void WalkRounds(std::size_t n, std::size_t s, Block&& block, Visit&& visit) {
     }
 }
 
-template <class Visit> void ForEachRoundPlace(std::size_t n, std::size_t s, Visit&& visit) {
-    WalkRounds(
-        n, s, [](std::size_t, const Runs&, std::size_t) { return std::size_t{0}; }, visit);
-}
-
-// The byte case, which carries the figures and the digits: eight groups of
-// eight places at a time as one 8 x 8 byte transpose of 64-bit words.
+// The byte case, which carries the digits of the key schedule: a chain of
+// one round (RoundChain.h), eight groups of eight places at a time.
 void FoldRoundBytes(const std::uint8_t* in, std::uint8_t* out, std::size_t n, std::size_t s);
 void UnfoldRoundBytes(const std::uint8_t* in, std::uint8_t* out, std::size_t n, std::size_t s);
 

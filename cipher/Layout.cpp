@@ -1,10 +1,14 @@
 // How bytes become figures and how the figures are ordered and laid out.
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <memory>
 
 #include "Cipher.h"
-#include "Fold.h"
 #include "Layout.h"
+#include "RoundChain.h"
 #include "Tables.h"
+#include "WordTranspose.h"
 
 namespace velmora {
 
@@ -21,6 +25,18 @@ constexpr std::array<std::uint8_t, 16> PlaceOf(const std::array<std::uint8_t, 16
         place[table[c] / scale] = c;
     }
     return place;
+}
+
+// The 32-bit value whose bytes in memory are the figures of `number` (11..99)
+// at places `at` and `at` + 1, and zeros elsewhere.
+constexpr std::uint32_t FiguresAt(unsigned number, unsigned at) {
+    const std::uint32_t first = '0' + number / 10;
+    const std::uint32_t second = '0' + number % 10;
+    if constexpr (std::endian::native == std::endian::little) {
+        return first << (8 * at) | second << (8 * at + 8);
+    } else {
+        return first << (24 - 8 * at) | second << (16 - 8 * at);
+    }
 }
 
 constexpr FigureCodec MakeCodec() {
@@ -42,10 +58,8 @@ constexpr FigureCodec MakeCodec() {
             for (std::size_t nibble = 0; nibble < 16; ++nibble) {
                 const std::uint8_t hi = t::FigureTable[row][highPlace[nibble]];
                 const std::uint8_t lo = t::FigureTable[8 + row][lowPlace[nibble]];
-                codec.HighPair[parity][row][nibble] = {static_cast<char>('0' + hi / 10),
-                                                       static_cast<char>('0' + hi % 10)};
-                codec.LowPair[parity][row][nibble] = {static_cast<char>('0' + lo / 10),
-                                                      static_cast<char>('0' + lo % 10)};
+                codec.HighPair[parity][row][nibble] = FiguresAt(hi, 0);
+                codec.LowPair[parity][row][nibble] = FiguresAt(lo, 2);
                 codec.HighNibble[parity][row][hi] = static_cast<std::uint8_t>(nibble << 4);
                 codec.LowNibble[parity][row][lo] = static_cast<std::uint8_t>(nibble);
             }
@@ -68,8 +82,9 @@ char* EncodeBlockFigures(const CodeTable& table, const std::uint8_t* bytes, std:
     for (std::size_t i = 0; i < count; ++i, cd += 2) {
         const std::uint8_t b = bytes[i];
         const std::size_t parity = cd[0] & 1U;
-        std::memcpy(out, codec.HighPair[parity][cd[1]][b >> 4].data(), 2);
-        std::memcpy(out + 2, codec.LowPair[parity][cd[2]][b & 15U].data(), 2);
+        const std::uint32_t four =
+            codec.HighPair[parity][cd[1]][b >> 4] | codec.LowPair[parity][cd[2]][b & 15U];
+        std::memcpy(out, &four, 4);
         out += 4;
     }
     selectorCursor += static_cast<std::int32_t>(2 * count);
@@ -82,33 +97,95 @@ std::size_t ReducedShift(std::int32_t shift, std::size_t n) {
     return s > m ? m - s % m : s;
 }
 
-void ArrangeFigures(const CodeTable& table, Figures& figures) {
-    const std::size_t n = figures.size();
-    Figures work(n, '\0');
-    detail::FoldRound(figures.data(), work.data(), n, 0);
+namespace detail {
+
+RoundShifts ShiftsOfRounds(const CodeTable& table, std::size_t n) {
+    RoundShifts shifts{};
     for (std::size_t i = 1; i <= t::ShiftCount; ++i) {
-        detail::FoldRound(work.data(), figures.data(), n, ReducedShift(table.CodeShifts[i], n));
-        figures.swap(work);
+        shifts[i] = ReducedShift(table.CodeShifts[i], n);
     }
-    figures.swap(work);
+    return shifts;
 }
 
-std::u16string FormatCipheredText(std::string_view figures, bool lines) {
-    constexpr std::size_t lineLength = 70;
+} // namespace detail
+
+void ArrangeFigures(const CodeTable& table, Figures& figures) {
     const std::size_t n = figures.size();
-    const bool broken = lines && n > lineLength;
-    const std::size_t breaks = broken ? (n + lineLength - 1) / lineLength : 0;
-    std::u16string text(2 + n + 2 * breaks, u'\0');
-    char16_t* out = text.data();
-    *out++ = u'\r';
-    *out++ = u'\n';
-    for (std::size_t i = 0; i < n; ++i) {
-        *out++ = static_cast<char16_t>(figures[i]);
-        if (broken && ((i + 1) % lineLength == 0 || i + 1 == n)) {
-            *out++ = u'\r';
-            *out++ = u'\n';
+    if (n == 0) {
+        return;
+    }
+    const detail::RoundShifts shifts = detail::ShiftsOfRounds(table, n);
+    // Every place of the work buffer is written before it is read.
+    const auto work = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+    auto* data = reinterpret_cast<std::uint8_t*>(figures.data());
+    const std::uint8_t* result =
+        detail::FoldRounds(data, work.get(), data, n, shifts.data(), shifts.size());
+    if (result != data) {
+        std::memcpy(data, result, n);
+    }
+}
+
+namespace detail {
+
+namespace {
+
+constexpr std::size_t LineLength = 70;
+
+bool Broken(std::size_t n, bool lines) {
+    return lines && n > LineLength;
+}
+
+// to[i] = from[i] for i < count, from the last place back to the first: the
+// figures may stand in to's own memory, at or before where they go.
+void WidenBackward(const std::uint8_t* from, char16_t* to, std::size_t count) {
+    std::size_t i = count;
+#if defined(VELMORA_SSE2)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i >= 16; i -= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i - 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i - 16), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i - 8), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    while (i > 0) {
+        --i;
+        to[i] = from[i];
+    }
+}
+
+} // namespace
+
+std::size_t FormattedLength(std::size_t n, bool lines) {
+    const std::size_t breaks = Broken(n, lines) ? (n + LineLength - 1) / LineLength : 0;
+    return 2 + n + 2 * breaks;
+}
+
+void LayOutFigures(const std::uint8_t* figures, std::size_t n, bool lines, char16_t* text) {
+    // Every figure and line break goes to a place after the figure's own
+    // bytes, so working from the last line back never overwrites a figure
+    // not yet moved. The leading CR LF covers the first figures: it goes last.
+    if (!Broken(n, lines)) {
+        WidenBackward(figures, text + 2, n);
+    } else {
+        for (std::size_t line = (n - 1) / LineLength + 1; line-- > 0;) {
+            const std::size_t first = line * LineLength;
+            const std::size_t length = std::min(LineLength, n - first);
+            char16_t* at = text + 2 + line * (LineLength + 2);
+            WidenBackward(figures + first, at, length);
+            at[length] = u'\r';
+            at[length + 1] = u'\n';
         }
     }
+    text[0] = u'\r';
+    text[1] = u'\n';
+}
+
+} // namespace detail
+
+std::u16string FormatCipheredText(std::string_view figures, bool lines) {
+    std::u16string text(detail::FormattedLength(figures.size(), lines), u'\0');
+    detail::LayOutFigures(reinterpret_cast<const std::uint8_t*>(figures.data()), figures.size(),
+                          lines, text.data());
     return text;
 }
 

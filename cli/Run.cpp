@@ -54,12 +54,13 @@ bool BuildTable(CodeTable& table, const CodeText& code) {
     return !table.CodeMissing && table.Built();
 }
 
-// For a large text the figures and their laid-out form are the bulk of the
-// memory: the text goes once it is ciphered, the figures once laid out.
+// For a large text the laid-out figures are the bulk of the memory: the
+// engine ciphers straight into their buffer, and the text goes once it is
+// ciphered.
 std::u16string CipherAndLayOut(const CodeTable& table, std::u16string text, bool lines) {
-    const Figures figures = CipherText(table, text);
+    std::u16string form = CipherTextFormatted(table, text, lines);
     std::u16string().swap(text);
-    return FormatCipheredText(figures, lines);
+    return form;
 }
 
 int Output(const Options& options, std::u16string_view text) {
@@ -120,18 +121,19 @@ int Run(const Options& options) {
         return Output(options, CipherAndLayOut(table, std::move(text), options.lines));
     }
 
-    const Figures figures = GatherFigures(text);
-    std::u16string().swap(text); // only the figures are needed from here on
-    if (figures.empty()) {
+    const std::size_t figures = CountFigures(text);
+    if (figures == 0) {
         return Fail("There is no ciphered text");
     }
-    if (figures.size() < 8) {
+    if (figures < 8) {
         return Fail("Not enough the ciphered text.");
     }
     if (!BuildTable(table, code)) {
         return Fail("There is no code");
     }
-    const std::optional<std::u16string> decoded = DecodeFigures(table, figures);
+    // The engine gathers and reorders the figures inside the text's own
+    // memory and frees it when done.
+    const std::optional<std::u16string> decoded = DecodeCipheredText(table, std::move(text));
     if (!decoded) {
         return Fail("With this code the text will not be decoded");
     }

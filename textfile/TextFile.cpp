@@ -58,6 +58,12 @@ WriteResult Fail(const fs::path& path, const std::string& reason) {
 }
 
 void PutUtf16Le(std::u16string_view text, char* out) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Already in that order: a plain copy, many times faster for a
+        // large ciphered text.
+        std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
+        return;
+    }
     for (const char16_t c : text) {
         *out++ = static_cast<char>(c & 0xFF);
         *out++ = static_cast<char>(c >> 8);
@@ -70,6 +76,14 @@ bool WriteEncoded(platform::NewFile& file, std::u16string_view text, std::string
     constexpr std::size_t kPieceUnits = std::size_t{1} << 19;
     if (!file.Write("\xFF\xFE", reason)) {
         return false;
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        // The text already stands in memory as UTF-16 little-endian: no
+        // copy at all, which matters for a large ciphered text.
+        return file.Write(std::string_view(reinterpret_cast<const char*>(text.data()),
+                                           text.size() * sizeof(char16_t)),
+                          reason) &&
+               file.Finish(reason);
     }
     std::string piece;
     for (std::size_t at = 0; at < text.size(); at += kPieceUnits) {
