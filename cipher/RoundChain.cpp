@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "Cipher.h"
 #include "EightRuns.h"
 #include "Fold.h"
 
@@ -65,6 +66,16 @@ struct Stretch {
     std::vector<Place> Step;
     std::vector<std::uint64_t> Forward; // per block of eight runs, see EightRuns
     Place Groups = 0;
+
+    Stretch() = default;
+    Stretch(const Stretch&) = delete;
+    Stretch& operator=(const Stretch&) = delete;
+    // The runs follow from the rounds' shifts, which come from the code.
+    ~Stretch() {
+        SecureWipe(Span.data(), Span.size() * sizeof(Place));
+        SecureWipe(Step.data(), Step.size() * sizeof(Place));
+        SecureWipe(Forward.data(), Forward.size() * sizeof(std::uint64_t));
+    }
 };
 
 void Measure(const Chain& chain, Place group, Stretch& s) {

@@ -90,8 +90,10 @@ void ApplyToggles(const CodeTable& table, ToggleState& state, std::uint8_t* byte
 
 namespace detail {
 
+// Both follow the toggle cursor, which the code's digits move.
 ToggleSweeps::~ToggleSweeps() {
     SecureWipe(folded_.data(), folded_.size());
+    SecureWipe(made_.data(), made_.size());
 }
 
 const std::uint8_t* ToggleSweeps::Folded(std::size_t doubleBlock) {
@@ -99,14 +101,14 @@ const std::uint8_t* ToggleSweeps::Folded(std::size_t doubleBlock) {
     if (made_.empty()) {
         const auto blocks = static_cast<std::size_t>(table_.CodeBlockCount);
         folded_.assign(blocks * blockBytes, 0);
-        made_.assign(blocks, false);
+        made_.assign(blocks, 0);
     }
     std::uint8_t* f = folded_.data() + doubleBlock * blockBytes;
     if (!made_[doubleBlock]) {
         const std::uint8_t* cycle =
             table_.ToggleMasks.data() + doubleBlock * static_cast<std::size_t>(t::DoubleBlock);
         XorWindows(f, cycle, blockBytes, t::FullBlockRepetitions);
-        made_[doubleBlock] = true;
+        made_[doubleBlock] = 1;
     }
     return f;
 }

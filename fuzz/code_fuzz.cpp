@@ -6,7 +6,8 @@
 //             code of several table blocks (capped at MaxCodeUnits);
 //   bit 5     also build from the code without its spaces, CRs and LFs, which
 //             must give the very same table;
-//   bit 6     round trip a text of two text blocks instead of a short one.
+//   bit 6     round trip a text of two text blocks instead of a short one;
+//   bit 7     lay the figures out in lines for the one-buffer round trip.
 //
 // The build starts from a table of another code: a code with no usable
 // character must leave that table exactly as it was.
@@ -139,5 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(figures.size() == 8 * text.size());
     FUZZ_CHECK(GatherFigures(std::u16string(figures.begin(), figures.end())) == figures);
     FUZZ_CHECK(DecodeFigures(table, figures) == text);
+    // The command-line tool's one-buffer ways agree with the window's.
+    const bool lines = (options & 0x80U) != 0;
+    const std::u16string formatted = CipherTextFormatted(table, text, lines);
+    FUZZ_CHECK(formatted == FormatCipheredText(figures, lines));
+    FUZZ_CHECK(DecodeCipheredText(table, std::u16string(formatted)) == text);
     return 0;
 }

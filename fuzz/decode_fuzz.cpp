@@ -1,6 +1,9 @@
 // Whatever lands in the text field goes through "Decode": a mail pasted
 // whole, a file from elsewhere, figures typed by hand.
 //
+// Both ways in: the window's (GatherFigures, then DecodeFigures) and the
+// command-line tool's (DecodeCipheredText), which must agree.
+//
 // Input: the first byte picks one of three codes (its value mod 3), whose
 // tables have 1, 2 and 3 blocks; the rest is the text field's content as
 // UTF-16 little-endian code units (an odd last byte is ignored).
@@ -58,11 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Figures figures = GatherFigures(field);
     FUZZ_CHECK(AllFigures(figures));
     FUZZ_CHECK(figures.size() <= field.size());
+    FUZZ_CHECK(CountFigures(field) == figures.size());
+    // The tool's way, in the text's own memory, must agree whatever the text.
+    const std::optional<std::u16string> inPlace = DecodeCipheredText(table, std::u16string(field));
     if (figures.size() < 8) {
+        FUZZ_CHECK(!inPlace);
         return 0; // the command stops here with its own message
     }
 
     const std::optional<std::u16string> text = DecodeFigures(table, figures);
+    FUZZ_CHECK(inPlace == text);
     if (!text) {
         return 0;
     }

@@ -48,11 +48,16 @@ TEST(OutOfMemory, EveryAllocationOfCipherAndDecodeFailsWithBadAllocAndTheTableSt
     const BetweenBlocks pause = [&pauses] { ++pauses; };
 
     FailEachAllocation("cipher", [&] { CipherText(table, text, pause); });
+    FailEachAllocation("cipher formatted", [&] { CipherTextFormatted(table, text, true, pause); });
     FailEachAllocation("decode", [&] { DecodeFigures(table, figures); });
+    const std::u16string formatted = FormatCipheredText(figures, true);
+    FailEachAllocation("decode formatted",
+                       [&] { DecodeCipheredText(table, std::u16string(formatted)); });
     FailEachAllocation("gather", [&] { GatherFigures(FormatCipheredText(figures, true)); });
 
     EXPECT_EQ(CipherText(table, text), figures);
     EXPECT_EQ(DecodeFigures(table, figures), text);
+    EXPECT_EQ(DecodeCipheredText(table, std::u16string(formatted)), text);
 }
 
 // A window that lets the user's events run between blocks may itself run

@@ -143,6 +143,22 @@ TEST(Wipe, AFailedBuildFreesOnlyZerosAndKeepsThePreviousTable) {
     }
 }
 
+// Both ways of ciphering and both ways of decoding, the window's and the
+// command-line tool's. The ciphered text is on one line: a text in lines
+// holds CR LF, which a freed copy of it may keep and which is no secret.
+struct Decoder {
+    const char* name;
+    std::optional<std::u16string> (*decode)(const CodeTable&, const Figures&);
+};
+
+const Decoder Decoders[] = {
+    {"DecodeFigures", [](const CodeTable& t, const Figures& f) { return DecodeFigures(t, f); }},
+    {"DecodeCipheredText",
+     [](const CodeTable& t, const Figures& f) {
+         return DecodeCipheredText(t, FormatCipheredText(f, false));
+     }},
+};
+
 TEST(Wipe, CipherAndDecodeFreeOnlyFiguresAndZeros) {
     CodeTable table;
     BuildCodeDigits(table, u"\u00FF"); // 2 blocks: the toggle stream restarts per text block
@@ -152,36 +168,47 @@ TEST(Wipe, CipherAndDecodeFreeOnlyFiguresAndZeros) {
         WatchedFrees watch;
         figures = CipherText(table, text);
         EXPECT_GE(watch.freed().blocks, 1U);
-        EXPECT_EQ(watch.freed().notFigures, 0U) << "cipher";
+        EXPECT_EQ(watch.freed().notFigures, 0U) << "CipherText";
     }
-    std::optional<std::u16string> decoded; // the caller's: freed outside the watch
     {
+        std::u16string formatted; // the caller's: freed outside the watch
         WatchedFrees watch;
-        decoded = DecodeFigures(table, figures);
-        EXPECT_EQ(watch.freed().notFigures, 0U) << "decode";
+        formatted = CipherTextFormatted(table, text, true);
+        EXPECT_EQ(watch.freed().notFigures, 0U) << "CipherTextFormatted";
     }
-    EXPECT_EQ(decoded, text);
 
     // Spoil one pair of the second text block: the first block decodes and
     // its text must be wiped when the run fails.
     Figures spoiled = figures;
     RestoreFigureOrder(table, spoiled);
     const std::size_t at = spoiled.size() - 4;
-    for (char f = '1'; f <= '9'; ++f) {
-        spoiled[at] = f;
-        spoiled[at + 1] = f;
+    spoiled[at] = spoiled[at + 1] = '1';
+    while (true) {
         Figures arranged = spoiled;
         ArrangeFigures(table, arranged);
-        if (DecodeFigures(table, arranged)) {
-            continue; // this pair is in the row
+        if (!DecodeFigures(table, arranged)) {
+            spoiled = arranged;
+            break;
         }
-        WatchedFrees watch;
-        EXPECT_FALSE(DecodeFigures(table, arranged));
-        EXPECT_GE(watch.freed().blocks, 2U); // the figure copy and the text so far
-        EXPECT_EQ(watch.freed().notFigures, 0U) << "decode failing in the last block";
-        return;
+        ASSERT_LT(spoiled[at], '9') << "every doubled pair decoded";
+        ++spoiled[at];
+        ++spoiled[at + 1];
     }
-    FAIL() << "every doubled pair decoded";
+
+    for (const Decoder& d : Decoders) {
+        SCOPED_TRACE(d.name);
+        std::optional<std::u16string> decoded; // the caller's: freed outside the watch
+        {
+            WatchedFrees watch;
+            decoded = d.decode(table, figures);
+            EXPECT_EQ(watch.freed().notFigures, 0U) << "decode";
+        }
+        EXPECT_EQ(decoded, text);
+        WatchedFrees watch;
+        EXPECT_FALSE(d.decode(table, spoiled));
+        EXPECT_GE(watch.freed().blocks, 2U); // figures and the text so far
+        EXPECT_EQ(watch.freed().notFigures, 0U) << "decode failing in the last block";
+    }
 }
 
 // The byte block lives on the stack. A probe reads the stack just below the
