@@ -33,7 +33,7 @@ class ToggleSweeps {
 
     const CodeTable& table_;
     std::vector<std::uint8_t> folded_; // 12,288 bytes per double block, made when first used
-    std::vector<std::uint8_t> made_; // 1 once a double block's table is made
+    std::vector<std::uint8_t> made_;   // 1 once a double block's table is made
 };
 
 } // namespace velmora::detail
