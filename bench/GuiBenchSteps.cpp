@@ -119,7 +119,8 @@ QString ToQt(std::u16string_view text) {
 
 std::u16string FromQt(const QString& text) {
     std::u16string result;
-    result.reserve(static_cast<std::size_t>(text.size()) + static_cast<std::size_t>(text.count(u'\n')));
+    result.reserve(static_cast<std::size_t>(text.size()) +
+                   static_cast<std::size_t>(text.count(u'\n')));
     for (const QChar c : text) {
         if (c == u'\n')
             result += u"\r\n";
@@ -396,11 +397,10 @@ int RunSteps(const ChildConfig& config) {
     run.Key("select_end", Qt::Key_End, Qt::ShiftModifier);
     run.Key("select_pgdn", Qt::Key_PageDown, Qt::ShiftModifier);
     Report("select_drag", run.Time([&] {
-               QTest::mousePress(area->viewport(), Qt::LeftButton, {}, inside);
-               QTest::mouseMove(area->viewport(), inside + QPoint(200, 60));
-               QTest::mouseRelease(area->viewport(), Qt::LeftButton, {},
-                                   inside + QPoint(200, 60));
-           }));
+        QTest::mousePress(area->viewport(), Qt::LeftButton, {}, inside);
+        QTest::mouseMove(area->viewport(), inside + QPoint(200, 60));
+        QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, inside + QPoint(200, 60));
+    }));
     run.Key("caret_dochome", Qt::Key_Home, Qt::ControlModifier);
     run.Key("type", Qt::Key_A);
     run.Key("backspace", Qt::Key_Backspace);
@@ -412,9 +412,9 @@ int RunSteps(const ChildConfig& config) {
     const std::filesystem::path file = folder.filePath(QStringLiteral("figures.txt")).toStdString();
     Report("save", run.Time([&] { velmora::textfile::WriteNewTextFile(file, subject->Text()); }));
     Report("open", run.Time([&] {
-               velmora::textfile::ReadResult read = velmora::textfile::ReadTextFile(file);
-               subject->SetText(std::move(read.text));
-           }));
+        velmora::textfile::ReadResult read = velmora::textfile::ReadTextFile(file);
+        subject->SetText(std::move(read.text));
+    }));
     if (!config.code) {
         Report("decode", run.Time([&] { subject->Decode(); }));
         if (subject->Text() != plain)

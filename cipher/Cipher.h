@@ -76,15 +76,20 @@ char* EncodeBlockFigures(const CodeTable& table, const std::uint8_t* bytes, std:
 
 // Reorders the raw figures: three folds, then ten rounds of a right rotation
 // by the code's shift value and three folds.
-void ArrangeFigures(const CodeTable& table, Figures& figures);
+// betweenPasses, if given, is called between the eleven passes (for a
+// window that repaints while megabytes of figures are reordered).
+void ArrangeFigures(const CodeTable& table, Figures& figures,
+                    const std::function<void()>& betweenPasses = {});
 
 // Called between full blocks of CipherText so that a window can repaint.
 using BetweenBlocks = std::function<void()>;
 
 // Ciphers text (at least one code unit) with a built table; returns the
-// arranged figures, 8 per code unit.
+// arranged figures, 8 per code unit. betweenPasses goes to ArrangeFigures,
+// for texts of more than one block only.
 Figures CipherText(const CodeTable& table, std::u16string_view text,
-                   const BetweenBlocks& betweenBlocks = {});
+                   const BetweenBlocks& betweenBlocks = {},
+                   const BetweenBlocks& betweenPasses = {});
 
 // The text the window shows: CR LF, then the figures, on one line or, with
 // `lines`, in lines of 70 each followed by CR LF.

@@ -31,7 +31,7 @@ void LoadUnits(std::u16string_view units, std::uint8_t* bytes) {
 } // namespace
 
 Figures CipherText(const CodeTable& table, std::u16string_view text,
-                   const BetweenBlocks& betweenBlocks) {
+                   const BetweenBlocks& betweenBlocks, const BetweenBlocks& betweenPasses) {
     if (text.empty() || !table.Built()) {
         return {};
     }
@@ -59,7 +59,7 @@ Figures CipherText(const CodeTable& table, std::u16string_view text,
             betweenBlocks();
         }
     }
-    ArrangeFigures(table, figures);
+    ArrangeFigures(table, figures, text.size() > blockUnits ? betweenPasses : BetweenBlocks{});
     return figures;
 }
 

@@ -82,11 +82,15 @@ std::size_t ReducedShift(std::int32_t shift, std::size_t n) {
     return s > m ? m - s % m : s;
 }
 
-void ArrangeFigures(const CodeTable& table, Figures& figures) {
+void ArrangeFigures(const CodeTable& table, Figures& figures,
+                    const std::function<void()>& betweenPasses) {
     const std::size_t n = figures.size();
     Figures work(n, '\0');
     detail::FoldRound(figures.data(), work.data(), n, 0);
     for (std::size_t i = 1; i <= t::ShiftCount; ++i) {
+        if (betweenPasses) {
+            betweenPasses();
+        }
         detail::FoldRound(work.data(), figures.data(), n, ReducedShift(table.CodeShifts[i], n));
         figures.swap(work);
     }

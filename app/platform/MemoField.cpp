@@ -1,12 +1,16 @@
 #include "platform/MemoField.h"
 
 #include "platform/ErrorHandler.h"
+#include "platform/LongTextView.h"
 #include "platform/ScopeExit.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora::platform {
 
@@ -15,6 +19,34 @@ namespace {
 constexpr char16_t kCR = u'\r';
 constexpr char16_t kLF = u'\n';
 constexpr char16_t kParagraphSeparator = u'\u2029';
+
+// A text for which the stock editor would take seconds to lay out a line or
+// to paint.
+bool NeedsLongTextView(std::u16string_view text) {
+    if (text.size() > MemoField::kLargeText)
+        return true;
+    std::size_t line = 0;
+    for (const char16_t c : text) {
+        if (c == kCR || c == kLF || c == kParagraphSeparator)
+            line = 0;
+        else if (++line > MemoField::kLongLine)
+            return true;
+    }
+    return false;
+}
+
+// The view's '\n' breaks as CR LF.
+std::u16string FromViewText(std::u16string_view text) {
+    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), kLF));
+    std::u16string result(text.size() + breaks, u'\0');
+    char16_t* out = result.data();
+    for (const char16_t c : text) {
+        if (c == kLF)
+            *out++ = kCR;
+        *out++ = c;
+    }
+    return result;
+}
 
 } // namespace
 
@@ -52,19 +84,24 @@ std::u16string FromEditorText(const QString& text) {
     return result;
 }
 
-MemoField::MemoField(QWidget* parent) : QWidget(parent), editor_(new QPlainTextEdit(this)) {
+MemoField::MemoField(QWidget* parent)
+    : QWidget(parent), editor_(new QPlainTextEdit(this)), longView_(new LongTextView(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor_);
+    layout->addWidget(longView_);
+    longView_->hide();
     setFocusProxy(editor_);
     // The field never takes over a hand or other cursor from its parent.
     setCursor(Qt::ArrowCursor);
 
     // The corner between the scroll bars is painted in the window colour; it
     // keeps the platform's own rather than the colour of the panel around.
-    QPalette palette = editor_->palette();
-    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
-    editor_->setPalette(palette);
+    for (QWidget* widget : {static_cast<QWidget*>(editor_), static_cast<QWidget*>(longView_)}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+        widget->setPalette(palette);
+    }
 
     editor_->setTabChangesFocus(true);
     editor_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -76,54 +113,108 @@ MemoField::MemoField(QWidget* parent) : QWidget(parent), editor_(new QPlainTextE
                 if (!replacing_ && (removed != 0 || added != 0))
                     modified_ = true;
             });
+    connect(longView_, &LongTextView::edited, this, [this] { modified_ = true; });
+}
+
+QWidget* MemoField::Current() const {
+    return longMode_ ? static_cast<QWidget*>(longView_) : static_cast<QWidget*>(editor_);
+}
+
+// Moves the field to the other editor; the one left is emptied, so that a
+// huge text is held once. Only a replacement of the whole text calls this:
+// there is no selection or undo history to carry over.
+void MemoField::UseLongTextView(bool use) {
+    if (use == longMode_)
+        return;
+    QWidget* previous = Current();
+    const bool hadFocus = previous->hasFocus();
+    longMode_ = use;
+    QWidget* next = Current();
+    if (use) {
+        replacing_ = true;
+        const ScopeExit done([this] { replacing_ = false; });
+        editor_->setPlainText(QString());
+    } else {
+        longView_->SetText({});
+    }
+    next->show();
+    setFocusProxy(next);
+    if (hadFocus)
+        next->setFocus(Qt::OtherFocusReason);
+    previous->hide();
 }
 
 std::u16string MemoField::Text() const {
+    if (longMode_)
+        return FromViewText(longView_->Buffer());
     return FromEditorText(editor_->document()->toRawText());
 }
 
 void MemoField::SetText(std::u16string_view text) {
+    if (NeedsLongTextView(text)) {
+        SetOwnedText(std::u16string(text));
+        return;
+    }
     const QString converted = ToEditorText(text);
+    UseLongTextView(false);
     replacing_ = true;
     const ScopeExit done([this] { replacing_ = false; });
     editor_->setPlainText(converted);
     modified_ = false;
 }
 
+void MemoField::SetOwnedText(std::u16string&& text) {
+    if (!NeedsLongTextView(text)) {
+        SetText(std::u16string_view(text));
+        return;
+    }
+    ToViewBreaks(text);
+    UseLongTextView(true);
+    longView_->SetText(std::move(text));
+    modified_ = false;
+}
+
 void MemoField::SelectAll() {
-    editor_->selectAll();
+    if (longMode_)
+        longView_->SelectAll();
+    else
+        editor_->selectAll();
 }
 
 std::u16string MemoField::SelectedText() const {
+    if (longMode_)
+        return FromViewText(longView_->SelectedBuffer());
     return FromEditorText(editor_->textCursor().selectedText());
 }
 
 void MemoField::TakeFocus() {
     if (!isVisible() || !isEnabled())
         throw PlatformError("Cannot focus a disabled or invisible window");
-    editor_->setFocus(Qt::OtherFocusReason);
+    Current()->setFocus(Qt::OtherFocusReason);
 }
 
 bool MemoField::HasFocus() const {
-    return editor_->hasFocus();
+    return Current()->hasFocus();
 }
 
 void MemoField::SetScrollBars(ScrollBars bars) {
     scrollBars_ = bars;
-    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    if (bars == ScrollBars::Both) {
-        editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
-        editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    } else {
-        editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const bool wrap = bars == ScrollBars::Vertical;
+    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(editor_),
+                                      static_cast<QAbstractScrollArea*>(longView_)}) {
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     }
+    editor_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    longView_->SetWrap(wrap);
 }
 
 void MemoField::SetBackgroundColor(const QColor& color) {
-    QPalette palette = editor_->palette();
-    palette.setColor(QPalette::Base, color);
-    editor_->setPalette(palette);
+    for (QWidget* widget : {static_cast<QWidget*>(editor_), static_cast<QWidget*>(longView_)}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Base, color);
+        widget->setPalette(palette);
+    }
 }
 
 QColor MemoField::BackgroundColor() const {
@@ -134,6 +225,7 @@ void MemoField::SetReadOnly(bool readOnly) {
     editor_->setReadOnly(readOnly);
     if (readOnly)
         editor_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    longView_->SetReadOnly(readOnly);
 }
 
 bool MemoField::ReadOnly() const {
@@ -143,6 +235,7 @@ bool MemoField::ReadOnly() const {
 void MemoField::SetAccessibleName(const QString& name) {
     setAccessibleName(name);
     editor_->setAccessibleName(name);
+    longView_->setAccessibleName(name);
 }
 
 } // namespace velmora::platform
