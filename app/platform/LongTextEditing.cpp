@@ -154,6 +154,11 @@ bool LongTextView::HandleMoveKey(QKeyEvent* event) {
             break;
         case 9:
             to = layout_.RowEnd(row);
+            // As the stock editor: a wrapped row that ends in a space ends
+            // before it, so that End stays on the row.
+            if (to > layout_.RowStart(row) && row + 1 < layout_.RowCount() &&
+                to == layout_.RowStart(row + 1) && QChar(text_[to - 1]).isSpace())
+                --to;
             break;
         case 10:
             to = 0;
@@ -238,8 +243,8 @@ void LongTextView::Replace(std::size_t from, std::size_t to, std::u16string text
     caret_ = anchor_ = from + edit.inserted.size();
     // Letters typed one after another are undone together.
     Edit* last = undo_.empty() ? nullptr : &undo_.back();
-    if (typing && last != nullptr && last->typing && last->removed.empty() &&
-        edit.removed.empty() && last->at + last->inserted.size() == from)
+    if (typing && last != nullptr && last->typing && edit.removed.empty() &&
+        last->at + last->inserted.size() == from)
         last->inserted += edit.inserted;
     else
         undo_.push_back(std::move(edit));
