@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,21 @@ namespace velmora::test {
 
 class TempFolder {
   public:
+#ifdef _WIN32
+    // No mkdtemp on Windows: try random names until one is free.
+    TempFolder() {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = std::filesystem::temp_directory_path() /
+                    ("velmora-" + std::to_string(random()) + std::to_string(random()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(path_, ec)) {
+                return;
+            }
+        }
+        throw std::runtime_error("cannot make a temporary folder");
+    }
+#else
     TempFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "velmora-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
@@ -21,6 +37,7 @@ class TempFolder {
         }
         path_ = pattern;
     }
+#endif
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder() {

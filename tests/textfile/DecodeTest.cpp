@@ -12,6 +12,16 @@
 #include <tuple>
 #include <vector>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h> // GetACP
+#endif
+
 namespace velmora::textfile {
 namespace {
 
@@ -88,6 +98,9 @@ TEST_P(DecodeLayoutTest, GivesTheLinesJoinedByCrLf) {
         bytes = "\xEF\xBB\xBF" + AsBytes(file8);
         break;
     case Encoding::Utf8NoMark: // the test runs in the C locale: read as UTF-8
+#ifdef _WIN32
+        GTEST_SKIP() << "Windows reads a file without a mark in the ANSI code page";
+#endif
         bytes = AsBytes(file8);
         break;
     }
@@ -168,10 +181,12 @@ const BytesCase kEdgeCases[] = {
     {"BreaksOfEveryKind", "\r\r\n\n\r"s, u"\r\n\r\n\r\n\r\n"},
     {"LfThenCrAreTwoBreaks", "\n\r"s, u"\r\n\r\n"},
     {"CrLfInUtf16Be", "\xFE\xFF\0\r\0\n\0\r"s, u"\r\n\r\n"},
+#ifndef _WIN32 // Windows: AnsiCodePageTest below
     // Mark look-alikes that are not marks fall to the locale's encoding.
     {"LoneFF", "\xFF"s, u"\uFFFD"},
     {"FEFE", "\xFE\xFE"s, u"\uFFFD\uFFFD"},
     {"CutUtf8Mark", "\xEF\xBB"s, u"\uFFFD"},
+#endif
     // UTF-8: one U+FFFD per maximal ill-formed piece, the rest kept.
     {"StrayContinuation",
      "\xEF\xBB\xBF"
@@ -193,7 +208,9 @@ const BytesCase kEdgeCases[] = {
      u"a\uFFFDb"},
     {"CutSequenceAtEnd", "\xEF\xBB\xBF\xF0\x9F\x98"s, u"\uFFFD"},
     {"LargestCodePoint", "\xEF\xBB\xBF\xF4\x8F\xBF\xBF"s, u"\U0010FFFF"},
+#ifndef _WIN32
     {"CutSequenceBeforeBreak", "\xE2\x82\n"s, u"\uFFFD\r\n"},
+#endif
 };
 
 class DecodeEdgeTest : public testing::TestWithParam<BytesCase> {};
@@ -206,6 +223,7 @@ TEST_P(DecodeEdgeTest, Decodes) {
 INSTANTIATE_TEST_SUITE_P(Cases, DecodeEdgeTest, testing::ValuesIn(kEdgeCases),
                          [](const auto& c) { return std::string(c.param.name); });
 
+#ifndef _WIN32
 // --- Files without a mark in an 8-bit locale. iconv knows these character
 // sets even where no such locale is installed.
 
@@ -259,6 +277,37 @@ TEST(CodesetTest, LongLatin1TextDecodesWhole) {
     }
     EXPECT_EQ(platform::DecodeWithCodeset(bytes, "ISO-8859-1"), expected);
 }
+#else
+// --- Files without a mark on Windows: the ANSI code page, 1252 on western
+// systems and under wine; the cases are skipped under any other.
+
+const BytesCase kAnsiCases[] = {
+    {"Cp1252Letters", "caf\xE9 \x80 5"s, u"caf\u00E9 \u20AC 5"},
+    {"Utf8IsNotGuessed", "\xC3\xA9"s, u"\u00C3\u00A9"},
+    {"LoneFF", "\xFF"s, u"\u00FF"},
+    {"FEFE", "\xFE\xFE"s, u"\u00FE\u00FE"},
+    {"CutUtf8Mark", "\xEF\xBB"s, u"\u00EF\u00BB"},
+    {"BreaksAfterHighBytes", "\xE2\x82\n\xE9\r"s, u"\u00E2\u201A\r\n\u00E9\r\n"},
+    {"NulKept", "a\0\xE9"s, u"a\0\u00E9"s},
+};
+
+class AnsiCodePageTest : public testing::TestWithParam<BytesCase> {
+  protected:
+    void SetUp() override {
+        if (GetACP() != 1252) {
+            GTEST_SKIP() << "the cases are for code page 1252, this system's is " << GetACP();
+        }
+    }
+};
+
+TEST_P(AnsiCodePageTest, Decodes) {
+    EXPECT_EQ(DecodeText(GetParam().bytes), GetParam().expected);
+    EXPECT_EQ(ReadThroughFile(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnsiCodePageTest, testing::ValuesIn(kAnsiCases),
+                         [](const auto& c) { return std::string(c.param.name); });
+#endif
 
 // --- Writing.
 

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace velmora::textfile {
 namespace {
@@ -39,7 +41,11 @@ TEST_F(TextFileTest, ReadsAndDecodesTheWholeFile) {
 TEST_F(TextFileTest, LargeFileReadsAndSavesExactly) {
     const std::string unit8 = "ab\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\n"; // 14 bytes
     const std::u16string unit16 = u"ab\u00E9\u20AC\U0001F600\r\n";
+#ifdef _WIN32
+    std::string bytes = "\xEF\xBB\xBF"; // without it Windows reads the ANSI code page
+#else
     std::string bytes;
+#endif
     std::u16string expected;
     while (bytes.size() < (std::size_t{17} << 20)) {
         bytes += unit8;
@@ -56,6 +62,13 @@ TEST_F(TextFileTest, LargeFileReadsAndSavesExactly) {
     EXPECT_TRUE(ReadBytes(folder / "saved.txt") == EncodeText(expected));
     EXPECT_TRUE(ReadTextFile(folder / "saved.txt").text == expected);
 }
+
+// Windows finds no such path where a file stands for a folder.
+#ifdef _WIN32
+constexpr const char* kThroughAFile = "No such file or directory";
+#else
+constexpr const char* kThroughAFile = "Not a directory";
+#endif
 
 struct ReadFailure {
     const char* name;
@@ -83,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReadFailureTest,
     testing::Values(ReadFailure{"Missing", "missing.txt", "No such file or directory"},
                     ReadFailure{"Folder", "folder", "Is a directory"},
-                    ReadFailure{"ParentIsAFile", "plain.txt/a.txt", "Not a directory"}),
+                    ReadFailure{"ParentIsAFile", "plain.txt/a.txt", kThroughAFile}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(TextFileTest, SavesMarkAndTextAndNothingElse) {
@@ -101,6 +114,7 @@ TEST_F(TextFileTest, EmptyTextSavesAsMarkAlone) {
     EXPECT_EQ(ReadBytes(folder / "empty.txt"), "\xFF\xFE");
 }
 
+#ifndef _WIN32
 TEST_F(TextFileTest, SavedFileGetsTheUsualPermissions) {
     const mode_t old = umask(022);
     ASSERT_EQ(WriteNewTextFile(folder / "out.txt", u"x").status, WriteStatus::Written);
@@ -109,6 +123,7 @@ TEST_F(TextFileTest, SavedFileGetsTheUsualPermissions) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                   fs::perms::others_read);
 }
+#endif
 
 // Whatever already has the name, it is left exactly as it was.
 enum class Occupant { File, EmptyFile, LinkToFile, DanglingLink };
@@ -118,6 +133,7 @@ class ExistingNameTest : public TextFileTest, public testing::WithParamInterface
 TEST_P(ExistingNameTest, IsNeverReplaced) {
     const fs::path path = folder / "taken.txt";
     WriteBytes(folder / "other.txt", "other");
+    std::error_code linkError;
     switch (GetParam()) {
     case Occupant::File:
         WriteBytes(path, "old content");
@@ -126,11 +142,14 @@ TEST_P(ExistingNameTest, IsNeverReplaced) {
         WriteBytes(path, "");
         break;
     case Occupant::LinkToFile:
-        fs::create_symlink("other.txt", path);
+        fs::create_symlink("other.txt", path, linkError);
         break;
     case Occupant::DanglingLink:
-        fs::create_symlink("nowhere.txt", path);
+        fs::create_symlink("nowhere.txt", path, linkError);
         break;
+    }
+    if (linkError) { // Windows without the right to make links, and wine
+        GTEST_SKIP() << "cannot make a symbolic link here: " << linkError.message();
     }
     const auto before = folder.Entries();
     const std::string content = fs::exists(path) ? ReadBytes(path) : "";
@@ -184,11 +203,12 @@ TEST_P(WriteFailureTest, NamesTheFileAndLeavesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriteFailureTest,
-    testing::Values(WriteFailure{"ParentIsAFile", "plain.txt/out.txt", "Not a directory"},
+    testing::Values(WriteFailure{"ParentIsAFile", "plain.txt/out.txt", kThroughAFile},
                     WriteFailure{"NoSuchFolder", "nofolder/out.txt", "No such file or directory"},
                     WriteFailure{"NameIsAFolder", "folder", "Is a directory"}),
     [](const auto& c) { return std::string(c.param.name); });
 
+#ifndef _WIN32
 // Runs in a child process: the file size limit binds root too, and only
 // the child should have it.
 [[noreturn]] void SaveUnderSizeLimit(const fs::path& path) {
@@ -206,6 +226,7 @@ TEST_F(TextFileTest, FailedWriteRemovesTheTemporaryFile) {
                 "Cannot create file \".*out.txt\"\\. File too large");
     EXPECT_TRUE(folder.Entries().empty());
 }
+#endif
 
 TEST_F(TextFileTest, MoveRefusesToReplace) {
     WriteBytes(folder / "from", "new");
