@@ -72,7 +72,11 @@ void PrintConfig(const Config& config, const Results& velmora, const Results& st
     for (const StepInfo& step : Steps()) {
         const std::string v = Cell(velmora, step.key);
         const std::string s = Cell(stock, step.key);
-        if (v == "-" && s == "-")
+        const std::string key = step.key;
+        const bool textOnly = key == "cipher" || key == "cipher_gap" || key == "decode";
+        const bool sideways = key == "hscroll" || key == "hjump";
+        if ((config.code && textOnly) || (!config.code && key == "set_code") ||
+            (config.wrap && sideways))
             continue;
         std::string ratio = "";
         try {
