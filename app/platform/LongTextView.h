@@ -38,6 +38,9 @@ class LongTextView : public QAbstractScrollArea {
     void SelectAll() { SetSelection(0, text_.size()); }
     std::u16string SelectedBuffer() const;
 
+    // Replaces the selection with `text` as the user's edit would.
+    void InsertText(std::u16string text) { InsertTyped(std::move(text), false); }
+
     void Cut();
     void Copy() const;
     void Paste();

@@ -5,12 +5,14 @@
 #include "platform/ScopeExit.h"
 
 #include <QApplication>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace velmora::platform {
 
@@ -47,6 +49,21 @@ std::u16string FromViewText(std::u16string_view text) {
     }
     return result;
 }
+
+// The stock editor, except that a text too large for it that is pasted or
+// dropped is offered to the field first.
+class StockEditor : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+    std::function<bool(const QString&)> takeHugeInsert;
+
+  protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!isReadOnly() && source->hasText() && takeHugeInsert && takeHugeInsert(source->text()))
+            return;
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+};
 
 } // namespace
 
@@ -85,7 +102,7 @@ std::u16string FromEditorText(const QString& text) {
 }
 
 MemoField::MemoField(QWidget* parent)
-    : QWidget(parent), editor_(new QPlainTextEdit(this)), longView_(new LongTextView(this)) {
+    : QWidget(parent), editor_(new StockEditor(this)), longView_(new LongTextView(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor_);
@@ -114,6 +131,34 @@ MemoField::MemoField(QWidget* parent)
                     modified_ = true;
             });
     connect(longView_, &LongTextView::edited, this, [this] { modified_ = true; });
+    static_cast<StockEditor*>(editor_)->takeHugeInsert = [this](const QString& inserted) {
+        return TakeHugeInsert(inserted);
+    };
+}
+
+// A paste or drop that would make the text too large for the stock editor
+// moves the text to the view for huge texts and is made there, as an edit
+// that sets the flag and can be undone. The stock editor's earlier undo
+// history stays behind.
+bool MemoField::TakeHugeInsert(const QString& inserted) {
+    std::u16string piece(reinterpret_cast<const char16_t*>(inserted.utf16()),
+                         static_cast<std::size_t>(inserted.size()));
+    const QString raw = editor_->document()->toRawText();
+    if (static_cast<std::size_t>(raw.size()) + piece.size() <= kLargeText &&
+        !NeedsLongTextView(piece))
+        return false;
+    const QTextCursor cursor = editor_->textCursor();
+    const auto from = static_cast<std::size_t>(cursor.selectionStart());
+    const auto to = static_cast<std::size_t>(cursor.selectionEnd());
+    std::u16string text(reinterpret_cast<const char16_t*>(raw.utf16()),
+                        static_cast<std::size_t>(raw.size()));
+    ToViewBreaks(text);
+    ToViewBreaks(piece);
+    UseLongTextView(true);
+    longView_->SetText(std::move(text));
+    longView_->SetSelection(from, to);
+    longView_->InsertText(std::move(piece));
+    return true;
 }
 
 QWidget* MemoField::Current() const {

@@ -88,6 +88,7 @@ class MemoField : public QWidget {
 
   private:
     void SetOwnedText(std::u16string&& text);
+    bool TakeHugeInsert(const QString& inserted);
     void UseLongTextView(bool use);
     QWidget* Current() const;
 

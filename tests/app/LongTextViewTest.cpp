@@ -287,6 +287,23 @@ TEST_F(LongFieldTest, SwitchingEditorsKeepsTheFieldsSettingsAndFocus) {
     EXPECT_TRUE(field->Modified());
 }
 
+// Pasting a huge text into the stock editor would freeze it: the field
+// moves the text to the view and makes the paste there.
+TEST_F(LongFieldTest, AHugePasteMovesTheTextToTheView) {
+    field->SetText(u"head\r\ntail");
+    ASSERT_FALSE(field->UsesLongTextView());
+    field->TakeFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QGuiApplication::clipboard()->setText(QString::fromStdU16String(Figures()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(field->UsesLongTextView());
+    EXPECT_TRUE(field->HasFocus());
+    EXPECT_TRUE(field->Modified());
+    EXPECT_TRUE(field->Text() == u"head\r\n" + Figures() + u"tail");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Show(field->Text()), "head\\u000D\\u000Atail");
+}
+
 // The rows an edit leaves must be those a fresh layout of the new text
 // finds, wrapped or not, whatever was inserted or removed where.
 TEST(LongTextLayoutTest, EditsLeaveTheRowsAFreshLayoutFinds) {
