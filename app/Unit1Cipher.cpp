@@ -70,7 +70,8 @@ void TForm1::Cipher() {
         codeTable_, text, [this] { CipherBetweenBlocks(); }, pause);
     if (blocks)
         pause();
-    std::u16string shown = velmora::FormatCipheredText(figures, CheckBox1->isChecked());
+    std::u16string shown = velmora::FormatCipheredText(figures, CheckBox1->isChecked(),
+                                                       blocks ? pause : velmora::BetweenBlocks{});
     figures = {}; // freed before the field takes its copy
     if (blocks)
         pause();

@@ -5,7 +5,7 @@
 //
 // Every configuration runs in a child process of its own, so that one that
 // never finishes can be stopped and its peak memory is its own:
-//   gui_bench [--sizes 1,16] [--timeout SECONDS] [--stock16]
+//   gui_bench [--sizes 1,16] [--timeout SECONDS] [--stock16] [--window-only]
 //   gui_bench --child EDITOR SIZE FIELD LINES WRAP   (EDITOR velmora|stock)
 #include "GuiBenchSteps.h"
 
@@ -109,6 +109,7 @@ int Drive(const QStringList& args) {
     std::vector<int> sizes{1, 16};
     int timeout = 120;
     bool stock16 = false;
+    bool windowOnly = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == QStringLiteral("--sizes") && i + 1 < args.size()) {
             sizes.clear();
@@ -118,6 +119,8 @@ int Drive(const QStringList& args) {
             timeout = args[++i].toInt();
         } else if (args[i] == QStringLiteral("--stock16")) {
             stock16 = true;
+        } else if (args[i] == QStringLiteral("--window-only")) {
+            windowOnly = true;
         }
     }
     std::printf("Times in ms (memory: multiple of the field text's UTF-16 size);\n"
@@ -131,7 +134,7 @@ int Drive(const QStringList& args) {
                     const Config config{mib, code, lines, wrap};
                     const Results velmora = RunChild(QStringLiteral("velmora"), config, timeout);
                     Results stock;
-                    if (mib == 1 || stock16)
+                    if (!windowOnly && (mib == 1 || stock16))
                         stock = RunChild(QStringLiteral("stock"), config, timeout);
                     PrintConfig(config, velmora, stock);
                 }

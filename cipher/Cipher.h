@@ -93,7 +93,9 @@ Figures CipherText(const CodeTable& table, std::u16string_view text,
 
 // The text the window shows: CR LF, then the figures, on one line or, with
 // `lines`, in lines of 70 each followed by CR LF.
-std::u16string FormatCipheredText(std::string_view figures, bool lines);
+// betweenPieces, if given, is called after every 16 Mi figures.
+std::u16string FormatCipheredText(std::string_view figures, bool lines,
+                                  const BetweenBlocks& betweenPieces = {});
 
 // Keeps the figures "1" to "9" of a text and drops every other character.
 Figures GatherFigures(std::u16string_view text);

@@ -97,7 +97,9 @@ void ArrangeFigures(const CodeTable& table, Figures& figures,
     figures.swap(work);
 }
 
-std::u16string FormatCipheredText(std::string_view figures, bool lines) {
+std::u16string FormatCipheredText(std::string_view figures, bool lines,
+                                  const BetweenBlocks& betweenPieces) {
+    constexpr std::size_t pieceFigures = std::size_t{1} << 24;
     constexpr std::size_t lineLength = 70;
     const std::size_t n = figures.size();
     const bool broken = lines && n > lineLength;
@@ -111,6 +113,9 @@ std::u16string FormatCipheredText(std::string_view figures, bool lines) {
         if (broken && ((i + 1) % lineLength == 0 || i + 1 == n)) {
             *out++ = u'\r';
             *out++ = u'\n';
+        }
+        if (betweenPieces && (i + 1) % pieceFigures == 0 && i + 1 < n) {
+            betweenPieces();
         }
     }
     return text;

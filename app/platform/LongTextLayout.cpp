@@ -93,25 +93,29 @@ std::size_t LongTextLayout::NextRowStart(std::size_t start, double& width,
     const std::size_t size = text.size();
     width = 0;
     if (!Wraps()) {
-        const std::size_t end = text.find(u'\n', start);
-        const std::size_t stop = end == npos ? size : end;
+        // One pass to the line's end, summing advances as it goes.
         double x = 0;
         std::size_t units = 1;
         std::size_t nextMark = start + kMarkStep;
-        for (std::size_t i = start; i < stop; i += units) {
+        for (std::size_t i = start; i < size; i += units) {
             if (i >= nextMark) {
                 marks.push_back({i, x});
                 nextMark = i + kMarkStep;
             }
-            if (IsDigit(text[i])) {
+            const char16_t c = text[i];
+            if (IsDigit(c)) {
                 units = 1;
                 x += advances_->Digit();
-            } else {
-                x += advances_->At(text, i, x, units);
+                continue;
             }
+            if (c == u'\n') {
+                width = x;
+                return i + 1;
+            }
+            x += advances_->At(text, i, x, units);
         }
         width = x;
-        return end == npos ? npos : end + 1;
+        return npos;
     }
     // A row of figures only, with a figure after it that does not fit.
     if (digitsPerRow_ > 0 && start + digitsPerRow_ < size &&

@@ -124,3 +124,26 @@ TEST(GatherFigures, KeepsOnlyOneToNine) {
 }
 
 } // namespace
+
+// A window repaints through these calls; they must not change the result.
+TEST(Pauses, ArrangingAndFormattingGiveTheSameFiguresWithPauses) {
+    CodeTable table;
+    BuildCodeDigits(table, u"pauses");
+    const std::size_t n = (std::size_t{1} << 24) + 70 * 3 + 5;
+    std::string figures(n, '1');
+    for (std::size_t i = 0; i < n; ++i) {
+        figures[i] = static_cast<char>('1' + (i * 7 + i / 13) % 9);
+    }
+    std::string quiet = figures;
+    ArrangeFigures(table, quiet);
+    int passes = 0;
+    ArrangeFigures(table, figures, [&] { ++passes; });
+    EXPECT_EQ(passes, 10);
+    EXPECT_TRUE(figures == quiet);
+    for (const bool lines : {false, true}) {
+        int pieces = 0;
+        const std::u16string paused = FormatCipheredText(figures, lines, [&] { ++pieces; });
+        EXPECT_EQ(pieces, 1) << lines;
+        EXPECT_TRUE(paused == FormatCipheredText(figures, lines)) << lines;
+    }
+}
