@@ -12,6 +12,10 @@ using velmora::platform::ScopeExit;
 using velmora::platform::ShowMessage;
 using velmora::platform::WaitCursor;
 
+namespace {
+constexpr std::size_t kBlockUnits = 6144;
+}
+
 void TForm1::Label7Click() {
     Command([this] { Cipher(); });
 }
@@ -58,9 +62,19 @@ void TForm1::Cipher() {
         cipherRunning_ = false;
     });
 
-    const velmora::Figures figures =
-        velmora::CipherText(codeTable_, text, [this] { CipherBetweenBlocks(); });
-    Memo1->SetText(velmora::FormatCipheredText(figures, CheckBox1->isChecked()));
+    // A text of more than one block also pauses while its figures are
+    // reordered and laid out, so that a huge one never freezes the window.
+    const bool blocks = text.size() > kBlockUnits;
+    const auto pause = [] { QCoreApplication::processEvents(); };
+    velmora::Figures figures = velmora::CipherText(
+        codeTable_, text, [this] { CipherBetweenBlocks(); }, pause);
+    if (blocks)
+        pause();
+    std::u16string shown = velmora::FormatCipheredText(figures, CheckBox1->isChecked());
+    figures = {}; // freed before the field takes its copy
+    if (blocks)
+        pause();
+    Memo1->SetText(std::move(shown));
 }
 
 void TForm1::CipherBetweenBlocks() {
@@ -84,10 +98,10 @@ void TForm1::Decode() {
         return;
 
     const WaitCursor wait;
-    const std::optional<std::u16string> text = velmora::DecodeFigures(codeTable_, figures);
+    std::optional<std::u16string> text = velmora::DecodeFigures(codeTable_, figures);
     if (!text) {
         ShowMessage(QStringLiteral("With this code the text will not be decoded"));
         return;
     }
-    Memo1->SetText(*text);
+    Memo1->SetText(std::move(*text));
 }

@@ -76,15 +76,20 @@ char* EncodeBlockFigures(const CodeTable& table, const std::uint8_t* bytes, std:
 
 // Reorders the raw figures: three folds, then ten rounds of a right rotation
 // by the code's shift value and three folds.
-void ArrangeFigures(const CodeTable& table, Figures& figures);
+// betweenPasses, if given, is called between the passes over the figures
+// (for a window that repaints while megabytes of figures are reordered).
+void ArrangeFigures(const CodeTable& table, Figures& figures,
+                    const std::function<void()>& betweenPasses = {});
 
 // Called between full blocks of CipherText so that a window can repaint.
 using BetweenBlocks = std::function<void()>;
 
 // Ciphers text (at least one code unit) with a built table; returns the
-// arranged figures, 8 per code unit.
+// arranged figures, 8 per code unit. betweenPasses goes to ArrangeFigures,
+// for texts of more than one block only.
 Figures CipherText(const CodeTable& table, std::u16string_view text,
-                   const BetweenBlocks& betweenBlocks = {});
+                   const BetweenBlocks& betweenBlocks = {},
+                   const BetweenBlocks& betweenPasses = {});
 
 // The text the window shows: CR LF, then the figures, on one line or, with
 // `lines`, in lines of 70 each followed by CR LF.
@@ -93,7 +98,8 @@ std::u16string FormatCipheredText(std::string_view figures, bool lines);
 // FormatCipheredText(CipherText(table, text), lines) in one buffer: for a
 // large text, half the memory and markedly faster.
 std::u16string CipherTextFormatted(const CodeTable& table, std::u16string_view text, bool lines,
-                                   const BetweenBlocks& betweenBlocks = {});
+                                   const BetweenBlocks& betweenBlocks = {},
+                                   const BetweenBlocks& betweenPasses = {});
 
 // Keeps the figures "1" to "9" of a text and drops every other character.
 Figures GatherFigures(std::u16string_view text);

@@ -72,19 +72,23 @@ void CheckLength(std::u16string_view text) {
 } // namespace
 
 Figures CipherText(const CodeTable& table, std::u16string_view text,
-                   const BetweenBlocks& betweenBlocks) {
+                   const BetweenBlocks& betweenBlocks, const BetweenBlocks& betweenPasses) {
     if (text.empty() || !table.Built()) {
         return {};
     }
     CheckLength(text);
     Figures figures(8 * text.size(), '\0');
     EncodeText(table, text, betweenBlocks, figures.data());
-    ArrangeFigures(table, figures);
+    // A single block keeps to the one pause point it always had: none.
+    ArrangeFigures(table, figures,
+                   text.size() > static_cast<std::size_t>(t::TextBlockUnits) ? betweenPasses
+                                                                              : BetweenBlocks{});
     return figures;
 }
 
 std::u16string CipherTextFormatted(const CodeTable& table, std::u16string_view text, bool lines,
-                                   const BetweenBlocks& betweenBlocks) {
+                                   const BetweenBlocks& betweenBlocks,
+                                   const BetweenBlocks& betweenPasses) {
     if (text.empty() || !table.Built()) {
         return FormatCipheredText({}, lines);
     }
@@ -98,9 +102,10 @@ std::u16string CipherTextFormatted(const CodeTable& table, std::u16string_view t
     std::u16string form(detail::FormattedLength(n, lines), u'\0');
     auto* figures = reinterpret_cast<std::uint8_t*>(form.data());
     EncodeText(table, text, betweenBlocks, reinterpret_cast<char*>(figures));
-    const detail::RoundShifts shifts = detail::ShiftsOfRounds(table, n);
-    const std::uint8_t* arranged =
-        detail::FoldRounds(figures, figures + n, figures, n, shifts.data(), shifts.size());
+    const std::uint8_t* arranged = detail::ArrangeRounds(
+        figures, figures + n, n, detail::ShiftsOfRounds(table, n),
+        text.size() > static_cast<std::size_t>(t::TextBlockUnits) ? betweenPasses
+                                                                  : BetweenBlocks{});
     if (arranged != figures) {
         std::memcpy(figures, arranged, n);
     }

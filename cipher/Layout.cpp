@@ -109,17 +109,39 @@ RoundShifts ShiftsOfRounds(const CodeTable& table, std::size_t n) {
 
 } // namespace detail
 
-void ArrangeFigures(const CodeTable& table, Figures& figures) {
+namespace detail {
+
+const std::uint8_t* ArrangeRounds(std::uint8_t* data, std::uint8_t* work, std::size_t n,
+                                  const RoundShifts& shifts,
+                                  const std::function<void()>& betweenPasses) {
+    // Without pauses every round goes to FoldRounds at once, which carries as
+    // many per pass as pays; with them, one pass at a time.
+    const std::size_t perCall = betweenPasses ? ChainRoundsFor(n) : shifts.size();
+    std::uint8_t* current = data;
+    for (std::size_t done = 0; done < shifts.size(); done += perCall) {
+        if (done > 0) {
+            betweenPasses();
+        }
+        const std::size_t rounds = std::min(perCall, shifts.size() - done);
+        std::uint8_t* other = current == data ? work : data;
+        current = FoldRounds(current, other, current, n, shifts.data() + done, rounds);
+    }
+    return current;
+}
+
+} // namespace detail
+
+void ArrangeFigures(const CodeTable& table, Figures& figures,
+                    const std::function<void()>& betweenPasses) {
     const std::size_t n = figures.size();
     if (n == 0) {
         return;
     }
-    const detail::RoundShifts shifts = detail::ShiftsOfRounds(table, n);
     // Every place of the work buffer is written before it is read.
     const auto work = std::make_unique_for_overwrite<std::uint8_t[]>(n);
     auto* data = reinterpret_cast<std::uint8_t*>(figures.data());
-    const std::uint8_t* result =
-        detail::FoldRounds(data, work.get(), data, n, shifts.data(), shifts.size());
+    const std::uint8_t* result = detail::ArrangeRounds(
+        data, work.get(), n, detail::ShiftsOfRounds(table, n), betweenPasses);
     if (result != data) {
         std::memcpy(data, result, n);
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "Cipher.h"
 #include "Tables.h"
@@ -40,6 +41,13 @@ inline void ReflectSelector(const CodeTable& table, std::int32_t& selectorCursor
 // the opening three folds, rounds 1 to 10 use the code's reduced shifts.
 using RoundShifts = std::array<std::size_t, tables::ShiftCount + 1>;
 RoundShifts ShiftsOfRounds(const CodeTable& table, std::size_t n);
+
+// Runs the rounds over data (work as the second buffer), calling
+// betweenPasses, if given, between passes; returns the buffer that holds
+// the result.
+const std::uint8_t* ArrangeRounds(std::uint8_t* data, std::uint8_t* work, std::size_t n,
+                                  const RoundShifts& shifts,
+                                  const std::function<void()>& betweenPasses);
 
 // The length of the text form of n figures (FormatCipheredText).
 std::size_t FormattedLength(std::size_t n, bool lines);

@@ -1,14 +1,19 @@
 #include "platform/MemoField.h"
 
 #include "platform/ErrorHandler.h"
+#include "platform/LongTextView.h"
 #include "platform/ScopeExit.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace velmora::platform {
 
@@ -31,6 +36,49 @@ bool CarriesFiles(const QEvent* event) {
         return false;
     }
 }
+
+// A text for which the stock editor would take seconds to lay out a line or
+// to paint.
+bool NeedsLongTextView(std::u16string_view text) {
+    if (text.size() > MemoField::kLargeText)
+        return true;
+    std::size_t line = 0;
+    for (const char16_t c : text) {
+        if (c == kCR || c == kLF || c == kParagraphSeparator)
+            line = 0;
+        else if (++line > MemoField::kLongLine)
+            return true;
+    }
+    return false;
+}
+
+// The view's '\n' breaks as CR LF.
+std::u16string FromViewText(std::u16string_view text) {
+    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), kLF));
+    std::u16string result(text.size() + breaks, u'\0');
+    char16_t* out = result.data();
+    for (const char16_t c : text) {
+        if (c == kLF)
+            *out++ = kCR;
+        *out++ = c;
+    }
+    return result;
+}
+
+// The stock editor, except that a text too large for it that is pasted or
+// dropped is offered to the field first.
+class StockEditor : public QPlainTextEdit {
+  public:
+    using QPlainTextEdit::QPlainTextEdit;
+    std::function<bool(const QString&)> takeHugeInsert;
+
+  protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (!isReadOnly() && source->hasText() && takeHugeInsert && takeHugeInsert(source->text()))
+            return;
+        QPlainTextEdit::insertFromMimeData(source);
+    }
+};
 
 } // namespace
 
@@ -68,19 +116,24 @@ std::u16string FromEditorText(const QString& text) {
     return result;
 }
 
-MemoField::MemoField(QWidget* parent) : QWidget(parent), editor_(new QPlainTextEdit(this)) {
+MemoField::MemoField(QWidget* parent)
+    : QWidget(parent), editor_(new StockEditor(this)), longView_(new LongTextView(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor_);
+    layout->addWidget(longView_);
+    longView_->hide();
     setFocusProxy(editor_);
     // The field never takes over a hand or other cursor from its parent.
     setCursor(Qt::ArrowCursor);
 
     // The corner between the scroll bars is painted in the window colour; it
     // keeps the platform's own rather than the colour of the panel around.
-    QPalette palette = editor_->palette();
-    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
-    editor_->setPalette(palette);
+    for (QWidget* widget : {static_cast<QWidget*>(editor_), static_cast<QWidget*>(longView_)}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+        widget->setPalette(palette);
+    }
 
     editor_->setTabChangesFocus(true);
     editor_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -94,59 +147,146 @@ MemoField::MemoField(QWidget* parent) : QWidget(parent), editor_(new QPlainTextE
                 if (!replacing_ && (removed != 0 || added != 0))
                     modified_ = true;
             });
+    connect(longView_, &LongTextView::edited, this, [this] { modified_ = true; });
+    static_cast<StockEditor*>(editor_)->takeHugeInsert = [this](const QString& inserted) {
+        return TakeHugeInsert(inserted);
+    };
+}
+
+// A paste or drop that would make the text too large for the stock editor
+// moves the text to the view for huge texts and is made there, as an edit
+// that sets the flag and can be undone. The stock editor's earlier undo
+// history stays behind.
+bool MemoField::TakeHugeInsert(const QString& inserted) {
+    std::u16string piece(reinterpret_cast<const char16_t*>(inserted.utf16()),
+                         static_cast<std::size_t>(inserted.size()));
+    const QString raw = editor_->document()->toRawText();
+    if (static_cast<std::size_t>(raw.size()) + piece.size() <= kLargeText &&
+        !NeedsLongTextView(piece))
+        return false;
+    const QTextCursor cursor = editor_->textCursor();
+    const auto from = static_cast<std::size_t>(cursor.selectionStart());
+    const auto to = static_cast<std::size_t>(cursor.selectionEnd());
+    std::u16string text(reinterpret_cast<const char16_t*>(raw.utf16()),
+                        static_cast<std::size_t>(raw.size()));
+    ToViewBreaks(text);
+    ToViewBreaks(piece);
+    UseLongTextView(true);
+    longView_->SetText(std::move(text));
+    longView_->SetSelection(from, to);
+    longView_->InsertText(std::move(piece));
+    return true;
+}
+
+QWidget* MemoField::Current() const {
+    return longMode_ ? static_cast<QWidget*>(longView_) : static_cast<QWidget*>(editor_);
+}
+
+// Moves the field to the other editor; the one left is emptied, so that a
+// huge text is held once. Only a replacement of the whole text calls this:
+// there is no selection or undo history to carry over.
+void MemoField::UseLongTextView(bool use) {
+    if (use == longMode_)
+        return;
+    QWidget* previous = Current();
+    const bool hadFocus = previous->hasFocus();
+    longMode_ = use;
+    QWidget* next = Current();
+    if (use) {
+        replacing_ = true;
+        const ScopeExit done([this] { replacing_ = false; });
+        editor_->setPlainText(QString());
+    } else {
+        longView_->SetText({});
+    }
+    next->show();
+    setFocusProxy(next);
+    if (hadFocus)
+        next->setFocus(Qt::OtherFocusReason);
+    previous->hide();
 }
 
 std::u16string MemoField::Text() const {
+    if (longMode_)
+        return FromViewText(longView_->Buffer());
     return FromEditorText(editor_->document()->toRawText());
 }
 
 void MemoField::SetText(std::u16string_view text) {
+    if (NeedsLongTextView(text)) {
+        SetOwnedText(std::u16string(text));
+        return;
+    }
     const QString converted = ToEditorText(text);
+    UseLongTextView(false);
     replacing_ = true;
     const ScopeExit done([this] { replacing_ = false; });
     editor_->setPlainText(converted);
     modified_ = false;
 }
 
+void MemoField::SetOwnedText(std::u16string&& text) {
+    if (!NeedsLongTextView(text)) {
+        SetText(std::u16string_view(text));
+        return;
+    }
+    ToViewBreaks(text);
+    UseLongTextView(true);
+    longView_->SetText(std::move(text));
+    modified_ = false;
+}
+
 void MemoField::SelectAll() {
-    editor_->selectAll();
+    if (longMode_)
+        longView_->SelectAll();
+    else
+        editor_->selectAll();
 }
 
 std::u16string MemoField::SelectedText() const {
+    if (longMode_)
+        return FromViewText(longView_->SelectedBuffer());
     return FromEditorText(editor_->textCursor().selectedText());
 }
 
 void MemoField::TakeFocus() {
     if (!isVisible() || !isEnabled())
         throw PlatformError("Cannot focus a disabled or invisible window");
-    editor_->setFocus(Qt::OtherFocusReason);
+    Current()->setFocus(Qt::OtherFocusReason);
 }
 
 void MemoField::MoveCaretToEnd() {
+    if (longMode_) {
+        const std::size_t end = longView_->Buffer().size();
+        longView_->SetSelection(end, end);
+        return;
+    }
     editor_->moveCursor(QTextCursor::End);
     editor_->ensureCursorVisible();
 }
 
 bool MemoField::HasFocus() const {
-    return editor_->hasFocus();
+    return Current()->hasFocus();
 }
 
 void MemoField::SetScrollBars(ScrollBars bars) {
     scrollBars_ = bars;
-    editor_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    if (bars == ScrollBars::Both) {
-        editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
-        editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    } else {
-        editor_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        editor_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const bool wrap = bars == ScrollBars::Vertical;
+    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(editor_),
+                                      static_cast<QAbstractScrollArea*>(longView_)}) {
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     }
+    editor_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    longView_->SetWrap(wrap);
 }
 
 void MemoField::SetBackgroundColor(const QColor& color) {
-    QPalette palette = editor_->palette();
-    palette.setColor(QPalette::Base, color);
-    editor_->setPalette(palette);
+    for (QWidget* widget : {static_cast<QWidget*>(editor_), static_cast<QWidget*>(longView_)}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Base, color);
+        widget->setPalette(palette);
+    }
 }
 
 QColor MemoField::BackgroundColor() const {
@@ -154,9 +294,11 @@ QColor MemoField::BackgroundColor() const {
 }
 
 void MemoField::SetTextColor(const QColor& color) {
-    QPalette palette = editor_->palette();
-    palette.setColor(QPalette::Text, color);
-    editor_->setPalette(palette);
+    for (QWidget* widget : {static_cast<QWidget*>(editor_), static_cast<QWidget*>(longView_)}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Text, color);
+        widget->setPalette(palette);
+    }
 }
 
 QColor MemoField::TextColor() const {
@@ -167,6 +309,7 @@ void MemoField::SetReadOnly(bool readOnly) {
     editor_->setReadOnly(readOnly);
     if (readOnly)
         editor_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    longView_->SetReadOnly(readOnly);
 }
 
 bool MemoField::ReadOnly() const {
@@ -176,6 +319,7 @@ bool MemoField::ReadOnly() const {
 void MemoField::SetAccessibleName(const QString& name) {
     setAccessibleName(name);
     editor_->setAccessibleName(name);
+    longView_->setAccessibleName(name);
 }
 
 // The editor would take a dragged file for text and paste its name. The

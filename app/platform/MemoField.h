@@ -17,20 +17,27 @@
 // window, which loads them (text dragged within and between fields stays
 // the editor's).
 //
-// Everything above this class uses only this interface, so that the editor
-// underneath can be exchanged (for one that copes better with huge texts)
-// without touching the window.
+// Everything above this class uses only this interface. Underneath, an
+// ordinary text goes to a stock QPlainTextEdit; a huge text, or one with a
+// very long line, goes to a LongTextView, which lays out only what is on the
+// screen (the stock editor takes seconds for every paint of a line of
+// millions of figures). The choice is made whenever the whole text is
+// replaced, and only then, so that an edit never moves the text between
+// editors.
 #pragma once
 
 #include <QColor>
 #include <QWidget>
 
+#include <concepts>
 #include <string>
 #include <string_view>
 
 class QPlainTextEdit;
 
 namespace velmora::platform {
+
+class LongTextView;
 
 enum class ScrollBars {
     Both,    // lines run on to the right; the field scrolls both ways
@@ -45,7 +52,12 @@ class MemoField : public QWidget {
 
     std::u16string Text() const;
     void SetText(std::u16string_view text);
-    void Clear() { SetText({}); }
+    // The same for a string the caller gives away (a temporary or a moved
+    // string): the text is converted where it lies rather than copied.
+    template <class String>
+    requires std::same_as<String, std::u16string>
+    void SetText(String&& text) { SetOwnedText(std::move(text)); }
+    void Clear() { SetText(std::u16string_view{}); }
 
     bool Modified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
@@ -74,11 +86,26 @@ class MemoField : public QWidget {
 
     void SetAccessibleName(const QString& name);
 
+    // True while the text is in the view for huge texts.
+    bool UsesLongTextView() const { return longMode_; }
+
+    // Texts of more code units than this, or with a line longer than
+    // kLongLine, go to the view for huge texts.
+    static constexpr std::size_t kLargeText = std::size_t{1} << 18;
+    static constexpr std::size_t kLongLine = 10000;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void SetOwnedText(std::u16string&& text);
+    bool TakeHugeInsert(const QString& inserted);
+    void UseLongTextView(bool use);
+    QWidget* Current() const;
+
     QPlainTextEdit* editor_;
+    LongTextView* longView_;
+    bool longMode_ = false;
     ScrollBars scrollBars_ = ScrollBars::Both;
     bool modified_ = false;
     bool replacing_ = false;

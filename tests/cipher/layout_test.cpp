@@ -7,6 +7,7 @@
 #include "Fold.h"
 #include "Layout.h"
 #include "Reference.h"
+#include "RoundChain.h"
 
 namespace {
 
@@ -121,6 +122,45 @@ TEST(FormatCipheredText, BreaksLinesOnlyWhenAskedAndLong) {
 TEST(GatherFigures, KeepsOnlyOneToNine) {
     EXPECT_EQ(GatherFigures(u"\r\n12 34\r\n\t0a9\u0661\uFF11x5"), "123495");
     EXPECT_EQ(GatherFigures(u"no figures 0 here\r\n"), "");
+}
+
+} // namespace
+
+// A window repaints through these calls; they must not change the result.
+TEST(Pauses, ArrangingGivesTheSameFiguresWithPauses) {
+    CodeTable table;
+    BuildCodeDigits(table, u"pauses");
+    const std::size_t n = (std::size_t{1} << 24) + 70 * 3 + 5;
+    std::string figures(n, '1');
+    for (std::size_t i = 0; i < n; ++i) {
+        figures[i] = static_cast<char>('1' + (i * 7 + i / 13) % 9);
+    }
+    std::string quiet = figures;
+    ArrangeFigures(table, quiet);
+    int pauses = 0;
+    ArrangeFigures(table, figures, [&] { ++pauses; });
+    const std::size_t perPass = detail::ChainRoundsFor(n);
+    EXPECT_EQ(static_cast<std::size_t>(pauses), (11 + perPass - 1) / perPass - 1);
+    EXPECT_TRUE(figures == quiet);
+}
+}
+
+namespace {
+
+TEST(Pauses, CipheringInOneBufferGivesTheSameTextWithPauses) {
+    CodeTable table;
+    BuildCodeDigits(table, u"pauses");
+    std::u16string text(3 * 6144 + 7, u'x');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        text[i] = static_cast<char16_t>(u' ' + i % 95);
+    }
+    for (const bool lines : {false, true}) {
+        int pauses = 0;
+        const auto count = [&] { ++pauses; };
+        EXPECT_TRUE(CipherTextFormatted(table, text, lines, count, count) ==
+                    FormatCipheredText(CipherText(table, text), lines));
+        EXPECT_GT(pauses, 3) << "blocks and passes both pause";
+    }
 }
 
 } // namespace

@@ -1,0 +1,273 @@
+#include "platform/LongTextLayout.h"
+
+#include <QFontMetricsF>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::platform {
+
+namespace {
+
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsHigh(char16_t c) {
+    return c >= 0xD800 && c < 0xDC00;
+}
+
+bool IsLow(char16_t c) {
+    return c >= 0xDC00 && c < 0xE000;
+}
+
+// True when text[from, to) holds digits only; written without an early exit
+// so that the compiler can test many units at once.
+bool AllDigits(const char16_t* text, std::size_t from, std::size_t to) {
+    unsigned bad = 0;
+    for (std::size_t i = from; i < to; ++i)
+        bad |= static_cast<unsigned>(static_cast<char16_t>(text[i] - u'0') > 9);
+    return bad == 0;
+}
+
+} // namespace
+
+Advances::Advances(const QFont& font) : font_(font), table_(new double[0x10000]) {
+    std::fill(table_.get(), table_.get() + 0x10000, -1.0);
+    const QFontMetricsF metrics(font_);
+    digit_ = static_cast<double>(metrics.horizontalAdvance(QChar(u'0')));
+    // Tab stops every 80 pixels, as the stock editor has them.
+    tab_ = 80;
+    // One advance for every character outside the basic plane: a row's
+    // width only guides where it breaks; its own layout draws it.
+    pair_ = static_cast<double>(metrics.horizontalAdvance(QString(QChar(0x25A1))));
+}
+
+double Advances::At(const std::u16string& text, std::size_t i, double x, std::size_t& units) {
+    const char16_t c = text[i];
+    units = 1;
+    if (c == u'\t') {
+        const double next = (std::floor(x / tab_) + 1) * tab_;
+        return static_cast<double>(next - x);
+    }
+    if (IsHigh(c) && i + 1 < text.size() && IsLow(text[i + 1])) {
+        units = 2;
+        return pair_;
+    }
+    double& advance = table_[c];
+    if (advance < 0) {
+        advance =
+            IsHigh(c) || IsLow(c) ? pair_ : (QFontMetricsF(font_).horizontalAdvance(QChar(c)));
+    }
+    return advance;
+}
+
+void LongTextLayout::Reset(const std::u16string* text, const QFont& font, double wrapWidth) {
+    text_ = text;
+    advances_ = std::make_unique<Advances>(font);
+    wrapWidth_ = wrapWidth;
+    const double digit = advances_->Digit();
+    digitsPerRow_ = wrapWidth > 0 && digit > 0
+                        ? std::max<std::size_t>(1, static_cast<std::size_t>(wrapWidth / digit))
+                        : 0;
+    starts_.assign(1, 0);
+    widths_.clear();
+    marks_.clear();
+    double width = 0;
+    std::size_t start = 0;
+    for (;;) {
+        start = NextRowStart(start, width, marks_);
+        if (!Wraps())
+            widths_.push_back(width);
+        if (start == npos)
+            break;
+        starts_.push_back(start);
+    }
+    FindWidest();
+}
+
+std::size_t LongTextLayout::NextRowStart(std::size_t start, double& width,
+                                         std::vector<Mark>& marks) {
+    const std::u16string& text = *text_;
+    const std::size_t size = text.size();
+    width = 0;
+    if (!Wraps()) {
+        // One pass to the line's end, summing advances as it goes.
+        double x = 0;
+        std::size_t units = 1;
+        std::size_t nextMark = start + kMarkStep;
+        for (std::size_t i = start; i < size; i += units) {
+            if (i >= nextMark) {
+                marks.push_back({i, x});
+                nextMark = i + kMarkStep;
+            }
+            const char16_t c = text[i];
+            if (IsDigit(c)) {
+                units = 1;
+                x += advances_->Digit();
+                continue;
+            }
+            if (c == u'\n') {
+                width = x;
+                return i + 1;
+            }
+            x += advances_->At(text, i, x, units);
+        }
+        width = x;
+        return npos;
+    }
+    // A row of figures only, with a figure after it that does not fit.
+    if (digitsPerRow_ > 0 && start + digitsPerRow_ < size &&
+        AllDigits(text.data(), start, start + digitsPerRow_ + 1))
+        return start + digitsPerRow_;
+    // Leading figures fit (fewer than a full row) and offer no break.
+    std::size_t i = start;
+    const std::size_t figuresEnd = std::min(size, start + digitsPerRow_);
+    while (i < figuresEnd && IsDigit(text[i]))
+        ++i;
+    if (i < size && text[i] == u'\n')
+        return i + 1;
+    double x = static_cast<double>(i - start) * advances_->Digit();
+    std::size_t lastBreak = npos;
+    std::size_t units = 1;
+    for (; i < size; i += units) {
+        const char16_t c = text[i];
+        if (c == u'\n')
+            return i + 1;
+        const double advance = advances_->At(text, i, x, units);
+        if (c == u' ' || c == u'\t') {
+            // Spaces hang past the edge; the row may break after them.
+            x += advance;
+            lastBreak = i + 1;
+            continue;
+        }
+        if (x + advance > wrapWidth_ && i > start)
+            return lastBreak != npos ? lastBreak : i;
+        x += advance;
+    }
+    return npos;
+}
+
+void LongTextLayout::Update(std::size_t from, std::size_t removed, std::size_t inserted) {
+    std::size_t row = RowOf(from);
+    // In a wrapped line the row before may now break elsewhere too.
+    if (Wraps() && row > 0 && (*text_)[starts_[row] - 1] != u'\n')
+        --row;
+    std::vector<std::size_t> starts;
+    std::vector<double> widths;
+    std::vector<Mark> marks;
+    const std::size_t editEnd = from + inserted;
+    std::size_t old = row + 1; // the first old row not yet matched
+    std::size_t start = starts_[row];
+    double width = 0;
+    const std::size_t firstStart = starts_[row];
+    for (;;) {
+        start = NextRowStart(start, width, marks);
+        widths.push_back(width);
+        if (start == npos) {
+            old = starts_.size();
+            break;
+        }
+        if (start >= editEnd) {
+            // Past the edit, breaking from an old row start repeats the old
+            // rows: keep them, shifted.
+            const std::size_t before = start - inserted + removed;
+            while (old < starts_.size() && starts_[old] < before)
+                ++old;
+            if (old < starts_.size() && starts_[old] == before)
+                break;
+        }
+        starts.push_back(start);
+    }
+    const auto first = static_cast<std::ptrdiff_t>(row + 1);
+    const auto last = static_cast<std::ptrdiff_t>(old);
+    starts_.erase(starts_.begin() + first, starts_.begin() + last);
+    starts_.insert(starts_.begin() + first, starts.begin(), starts.end());
+    for (auto i = static_cast<std::size_t>(first) + starts.size(); i < starts_.size(); ++i)
+        starts_[i] = starts_[i] - removed + inserted;
+    if (!Wraps()) {
+        // One width per row: the row re-broken and the new ones before the
+        // first old row kept.
+        widths_.erase(widths_.begin() + first - 1, widths_.begin() + last);
+        widths_.insert(widths_.begin() + first - 1, widths.begin(), widths.end());
+        FindWidest();
+        // The marks of the rows re-broken give way to the new ones; those
+        // after them move with the text.
+        const std::size_t oldEnd = start == npos ? npos : start - inserted + removed;
+        const auto by = [](const Mark& m, std::size_t p) { return m.position < p; };
+        const auto dropFrom = std::lower_bound(marks_.begin(), marks_.end(), firstStart, by);
+        const auto dropTo = std::lower_bound(dropFrom, marks_.end(), oldEnd, by);
+        for (auto it = dropTo; it != marks_.end(); ++it)
+            it->position = it->position - removed + inserted;
+        marks_.insert(marks_.erase(dropFrom, dropTo), marks.begin(), marks.end());
+    }
+}
+
+void LongTextLayout::FindWidest() {
+    widest_ = widths_.empty() ? 0.0 : *std::max_element(widths_.begin(), widths_.end());
+}
+
+std::size_t LongTextLayout::RowEnd(std::size_t row) const {
+    if (row + 1 >= starts_.size())
+        return text_->size();
+    const std::size_t next = starts_[row + 1];
+    return (*text_)[next - 1] == u'\n' ? next - 1 : next;
+}
+
+std::size_t LongTextLayout::RowOf(std::size_t position) const {
+    const auto it = std::upper_bound(starts_.begin(), starts_.end(), position);
+    return static_cast<std::size_t>(it - starts_.begin()) - 1;
+}
+
+LongTextLayout::Mark LongTextLayout::MarkBefore(std::size_t start, std::size_t position) const {
+    const auto it = std::upper_bound(marks_.begin(), marks_.end(), position,
+                                     [](std::size_t p, const Mark& m) { return p < m.position; });
+    if (it != marks_.begin() && std::prev(it)->position >= start)
+        return *std::prev(it);
+    return {start, 0.0};
+}
+
+double LongTextLayout::XOf(std::size_t row, std::size_t position) {
+    const std::u16string& text = *text_;
+    const Mark mark = MarkBefore(starts_[row], position);
+    double x = mark.x;
+    std::size_t units = 1;
+    for (std::size_t i = mark.position; i < position; i += units) {
+        if (IsDigit(text[i])) {
+            units = 1;
+            x += advances_->Digit();
+        } else {
+            x += advances_->At(text, i, x, units);
+        }
+    }
+    return x;
+}
+
+std::size_t LongTextLayout::PositionBefore(std::size_t row, double x) {
+    const std::u16string& text = *text_;
+    const std::size_t start = starts_[row];
+    const std::size_t end = RowEnd(row);
+    // The last mark of the row left of x.
+    Mark mark{start, 0.0};
+    auto it = std::lower_bound(marks_.begin(), marks_.end(), start,
+                               [](const Mark& m, std::size_t p) { return m.position < p; });
+    const auto rowMarks = std::lower_bound(
+        it, marks_.end(), end + 1, [](const Mark& m, std::size_t p) { return m.position < p; });
+    it = std::upper_bound(it, rowMarks, x, [](double v, const Mark& m) { return v < m.x; });
+    if (it != marks_.begin() && std::prev(it)->position >= start && std::prev(it)->position <= end)
+        mark = *std::prev(it);
+    double at = mark.x;
+    std::size_t units = 1;
+    std::size_t i = mark.position;
+    for (; i < end; i += units) {
+        const double advance =
+            IsDigit(text[i]) ? (units = 1, advances_->Digit()) : advances_->At(text, i, at, units);
+        if (at + advance > x)
+            break;
+        at += advance;
+    }
+    return std::min(i, end);
+}
+
+} // namespace velmora::platform

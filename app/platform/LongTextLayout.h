@@ -1,0 +1,94 @@
+// Where the rows of a huge text begin, for a view that paints only what is on
+// the screen.
+//
+// QTextLayout shapes a whole paragraph at once; on a line of millions of
+// figures that takes seconds for every layout and every paint. Here a row's
+// width is the sum of per-character advances looked up in a table (a run of
+// figures is one multiplication), so breaking millions of characters into
+// rows is one quick pass and an edit re-breaks only the rows it touches.
+// Shaping is left to QTextLayout, for the few rows on the screen only.
+#pragma once
+
+#include <QFont>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora::platform {
+
+// Advances of one font, looked up once per character.
+class Advances {
+  public:
+    explicit Advances(const QFont& font);
+
+    // The advance of the character at text[i], and how many code units it
+    // takes (2 for a surrogate pair). x is where it starts, for tabs.
+    double At(const std::u16string& text, std::size_t i, double x, std::size_t& units);
+    double Digit() const { return digit_; }
+
+  private:
+    QFont font_;
+    std::unique_ptr<double[]> table_; // by code unit; negative: not looked up yet
+    double digit_ = 0;
+    double tab_ = 80;
+    double pair_ = 0;
+};
+
+class LongTextLayout {
+  public:
+    static constexpr std::size_t npos = std::u16string::npos;
+
+    // Breaks the whole text: at line breaks ('\n') only when wrapWidth <= 0,
+    // otherwise also where a row would grow wider than wrapWidth, after the
+    // last space if the row has one, else before the character that does
+    // not fit. The text must outlive the layout.
+    void Reset(const std::u16string* text, const QFont& font, double wrapWidth);
+
+    // Re-breaks after text[from, from + removed) became `inserted` units.
+    void Update(std::size_t from, std::size_t removed, std::size_t inserted);
+
+    std::size_t RowCount() const { return starts_.size(); }
+    std::size_t RowStart(std::size_t row) const { return starts_[row]; }
+    // Where the row's text ends, before its line break if it has one.
+    std::size_t RowEnd(std::size_t row) const;
+    // The row a position is in; a position where a wrapped row ends
+    // belongs to the next row.
+    std::size_t RowOf(std::size_t position) const;
+    bool Wraps() const { return wrapWidth_ > 0; }
+    // The widest row (without wrapping; 0 with wrapping).
+    double WidestRow() const { return widest_; }
+
+    // The distance from the row's start to `position`.
+    double XOf(std::size_t row, std::size_t position);
+    // The last character boundary in the row at or before x.
+    std::size_t PositionBefore(std::size_t row, double x);
+
+  private:
+    // Every kMarkStep units along a row without wrapping, the x reached
+    // there, so that finding a place in a line of millions of figures
+    // needs no walk from its start.
+    static constexpr std::size_t kMarkStep = 1024;
+    struct Mark {
+        std::size_t position;
+        double x;
+    };
+
+    std::size_t NextRowStart(std::size_t start, double& width, std::vector<Mark>& marks);
+    // The last mark at or before `position` in the row starting at `start`,
+    // or the row start itself.
+    Mark MarkBefore(std::size_t start, std::size_t position) const;
+    void FindWidest();
+
+    const std::u16string* text_ = nullptr;
+    std::unique_ptr<Advances> advances_;
+    double wrapWidth_ = 0;
+    std::size_t digitsPerRow_ = 0;
+    std::vector<std::size_t> starts_;
+    std::vector<double> widths_; // without wrapping only
+    std::vector<Mark> marks_;    // without wrapping only, by position
+    double widest_ = 0;
+};
+
+} // namespace velmora::platform
