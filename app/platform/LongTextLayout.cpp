@@ -63,7 +63,15 @@ double Advances::At(const std::u16string& text, std::size_t i, double x, std::si
     return advance;
 }
 
+// Built aside and taken only when whole: when memory runs out for a huge
+// text, the layout stays as it was, still matching the text it had.
 void LongTextLayout::Reset(const std::u16string* text, const QFont& font, double wrapWidth) {
+    LongTextLayout next;
+    next.Build(text, font, wrapWidth);
+    *this = std::move(next);
+}
+
+void LongTextLayout::Build(const std::u16string* text, const QFont& font, double wrapWidth) {
     text_ = text;
     advances_ = std::make_unique<Advances>(font);
     wrapWidth_ = wrapWidth;

@@ -75,6 +75,7 @@ class LongTextLayout {
         double x;
     };
 
+    void Build(const std::u16string* text, const QFont& font, double wrapWidth);
     std::size_t NextRowStart(std::size_t start, double& width, std::vector<Mark>& marks);
     // The last mark at or before `position` in the row starting at `start`,
     // or the row start itself.

@@ -60,14 +60,22 @@ LongTextView::LongTextView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void LongTextView::SetText(std::u16string&& text) {
-    text_ = std::move(text);
+    // When the new text cannot be laid out (memory ran out), the view keeps
+    // the old one; otherwise the old one is freed at once.
+    text_.swap(text);
+    try {
+        Relayout();
+    } catch (...) {
+        text_.swap(text);
+        throw;
+    }
+    text = std::u16string();
     caret_ = anchor_ = 0;
     goalX_ = -1;
     undo_.clear();
     redo_.clear();
     undo_.shrink_to_fit();
     preedit_.clear();
-    Relayout();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     viewport()->update();

@@ -231,8 +231,10 @@ void MemoField::SetOwnedText(std::u16string&& text) {
         return;
     }
     ToViewBreaks(text);
-    UseLongTextView(true);
+    // The view takes the text before the editor lets go of its own, so that
+    // the field keeps its text when memory runs out on the way.
     longView_->SetText(std::move(text));
+    UseLongTextView(true);
     modified_ = false;
 }
 

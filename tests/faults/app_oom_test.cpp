@@ -75,6 +75,20 @@ TEST_F(OutOfMemoryInTheWindow, CipherOfALongText) {
     EXPECT_TRUE(form->Memo1->Text() == text);
 }
 
+// One line of 147,000 figures is shown by the view for huge texts; ciphering
+// it again must leave it there, whole, whichever allocation fails.
+TEST_F(OutOfMemoryInTheWindow, CipherOfAHugeLineInTheView) {
+    const std::u16string figures = Ciphered(u"code", LongText(3 * 6144 + 5), false);
+    form->Memo1->SetText(figures);
+    SetCode(u"code");
+    command = form->Label7;
+    // Half a megabyte and up: the view's table of advances among them.
+    const int failed = FailEachLargeAllocation(
+        std::size_t{1} << 19, [&] { EXPECT_TRUE(form->Memo1->Text() == figures); });
+    EXPECT_GE(failed, 4) << "the figures, their rearrangement, their form and their layout";
+    EXPECT_TRUE(form->Memo1->Text() == Ciphered(u"code", figures, false));
+}
+
 TEST_F(OutOfMemoryInTheWindow, DecodeOfALongText) {
     const std::u16string text = LongText(3 * 6144 + 5);
     const std::u16string ciphered = Ciphered(u"code", text, true);
