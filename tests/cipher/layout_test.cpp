@@ -143,7 +143,6 @@ TEST(Pauses, ArrangingGivesTheSameFiguresWithPauses) {
     EXPECT_EQ(static_cast<std::size_t>(pauses), (11 + perPass - 1) / perPass - 1);
     EXPECT_TRUE(figures == quiet);
 }
-}
 
 namespace {
 
