@@ -182,10 +182,11 @@ const BytesCase kEdgeCases[] = {
     {"LfThenCrAreTwoBreaks", "\n\r"s, u"\r\n\r\n"},
     {"CrLfInUtf16Be", "\xFE\xFF\0\r\0\n\0\r"s, u"\r\n\r\n"},
 #ifndef _WIN32 // Windows: AnsiCodePageTest below
-    // Mark look-alikes that are not marks fall to the locale's encoding.
-    {"LoneFF", "\xFF"s, u"\uFFFD"},
-    {"FEFE", "\xFE\xFE"s, u"\uFFFD\uFFFD"},
-    {"CutUtf8Mark", "\xEF\xBB"s, u"\uFFFD"},
+    // Mark look-alikes that are not marks fall to the locale's encoding,
+    // UTF-8 here, in which they are not valid: Windows-1252.
+    {"LoneFF", "\xFF"s, u"\u00FF"},
+    {"FEFE", "\xFE\xFE"s, u"\u00FE\u00FE"},
+    {"CutUtf8Mark", "\xEF\xBB"s, u"\u00EF\u00BB"},
 #endif
     // UTF-8: one U+FFFD per maximal ill-formed piece, the rest kept.
     {"StrayContinuation",
@@ -209,7 +210,7 @@ const BytesCase kEdgeCases[] = {
     {"CutSequenceAtEnd", "\xEF\xBB\xBF\xF0\x9F\x98"s, u"\uFFFD"},
     {"LargestCodePoint", "\xEF\xBB\xBF\xF4\x8F\xBF\xBF"s, u"\U0010FFFF"},
 #ifndef _WIN32
-    {"CutSequenceBeforeBreak", "\xE2\x82\n"s, u"\uFFFD\r\n"},
+    {"CutSequenceBeforeBreak", "\xE2\x82\n"s, u"\u00E2\u201A\r\n"},
 #endif
 };
 
