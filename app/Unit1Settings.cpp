@@ -31,8 +31,7 @@ ScrollBars BarsOf(settings::ScrollBars bars) {
 // A failed write ends the command with the platform's message.
 void Check(const WriteResult& result) {
     if (!result.ok())
-        throw velmora::platform::PlatformError(
-            settings::FormatPathMessage("Unable to write to %s", result.path));
+        throw velmora::platform::PlatformError(settings::WriteFailureMessage(result));
 }
 
 } // namespace
