@@ -61,7 +61,9 @@ std::string WindowsReason(DWORD code) {
     return text.empty() ? "Error " + std::to_string(code) : text;
 }
 
-int OpenForReading(const std::filesystem::path& path) {
+// Opening a pipe or a device does not wait on Windows: `nonBlocking` is
+// for the POSIX side.
+int OpenForReading(const std::filesystem::path& path, bool /*nonBlocking*/ = false) {
     const int fd = _wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     // Windows refuses to open a folder as "Permission denied"; say what it is.
     if (fd < 0 && errno == EACCES) {
