@@ -1,5 +1,6 @@
 // How bytes become the text of a field and back: byte-order marks, the
 // locale's encoding, line breaks, NUL, and damaged input.
+#include "BytesCase.h"
 #include "Platform.h"
 #include "TestFiles.h"
 #include "TextFile.h"
@@ -125,16 +126,6 @@ INSTANTIATE_TEST_SUITE_P(AllEncodings, DecodeLayoutTest,
                          LayoutName);
 
 // --- Single cases where a decoder is most likely to go wrong.
-
-struct BytesCase {
-    const char* name;
-    std::string bytes;
-    std::u16string expected;
-};
-
-void PrintTo(const BytesCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 const BytesCase kEdgeCases[] = {
     {"EmptyFile", ""s, u""},

@@ -1,6 +1,7 @@
 // Files without a byte-order mark on a UTF-8 system: valid UTF-8 is read as
 // UTF-8, anything else as Windows-1252, so that a file written on Windows in
 // its usual code page keeps its accented letters.
+#include "BytesCase.h"
 #include "Platform.h"
 #include "TestFiles.h"
 #include "TextFile.h"
@@ -55,17 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Files, FixtureTest, testing::ValuesIn(kFixtures));
 // --- Where the two readings part: one byte that is not UTF-8 decides for
 // the whole file.
 
-struct NoMarkCase {
-    const char* name;
-    std::string bytes;
-    std::u16string expected;
-};
-
-void PrintTo(const NoMarkCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-const NoMarkCase kNoMarkCases[] = {
+const BytesCase kNoMarkCases[] = {
     {"Ascii", "plain\ttext"s, u"plain\ttext"},
     {"Utf8TwoThreeFourBytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"s, u"é€😀"},
     {"Utf8ReplacementCharacterIsText", "\xEF\xBF\xBD"s, u"\uFFFD"},
@@ -81,7 +72,7 @@ const NoMarkCase kNoMarkCases[] = {
     {"NulKept", "\0\xE9"s, u"\0é"s},
 };
 
-class NoMarkTest : public testing::TestWithParam<NoMarkCase> {};
+class NoMarkTest : public testing::TestWithParam<BytesCase> {};
 
 TEST_P(NoMarkTest, Decodes) {
     EXPECT_EQ(DecodeText(GetParam().bytes), GetParam().expected);
