@@ -134,22 +134,30 @@ bool Replaceable(const fs::path& target) {
     return fs::hard_link_count(target, ec) == 1 && !ec && OwnedByUs(target, false);
 }
 
-// Truncates the file and writes `bytes` into it. Should that fail, the old
-// bytes are written back, so that the settings are at worst unchanged.
+// Truncates the file and writes `contents` into it. `opened` tells whether
+// the file was opened (and so truncated) at all.
+std::error_code Overwrite(const fs::path& target, const std::string& contents, bool& opened) {
+    errno = 0;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    opened = out.is_open();
+    if (!opened) {
+        return LastError(std::errc::io_error);
+    }
+    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    out.flush();
+    out.close();
+    return out ? std::error_code{} : LastError(std::errc::io_error);
+}
+
+// Rewrites the file in its place. Should that fail once the old bytes are
+// gone, they are written back, so that the settings are at worst unchanged.
 WriteResult RewriteInPlace(WriteResult result, const fs::path& target, const std::string& bytes,
                            const std::string& old) {
-    auto write = [&](const std::string& contents) {
-        errno = 0;
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        out.flush();
-        out.close();
-        return out ? std::error_code{} : LastError(std::errc::io_error);
-    };
-    result.error = write(bytes);
-    if (result.error) {
-        result.inPlace =
-            write(old) ? InPlaceFailure::OldContentsLost : InPlaceFailure::OldContentsKept;
+    bool opened = false;
+    result.error = Overwrite(target, bytes, opened);
+    if (result.error && opened) {
+        result.inPlace = Overwrite(target, old, opened) ? InPlaceFailure::OldContentsLost
+                                                        : InPlaceFailure::OldContentsKept;
     }
     return result;
 }
