@@ -222,7 +222,10 @@ void Put(std::string& bytes, std::string_view section, std::string_view key,
     if (place.section) {
         const Line& after = *place.section;
         if (HasLineEnd(after)) {
-            keyLine.append(lineEnd);
+            // A lone CR before a blank LF line would join it into one CR LF
+            // and take that blank line away.
+            const bool beforeLf = after.next < bytes.size() && bytes[after.next] == '\n';
+            keyLine.append(lineEnd == "\r" && beforeLf ? "\r\n" : lineEnd);
             bytes.insert(after.next, keyLine);
         } else { // the file's last line, without a line break
             bytes.append(lineEnd).append(keyLine);

@@ -81,6 +81,8 @@ const WriteCase kWriteCases[] = {
     // Lone CR line ends, as some old editors write them.
     {"RewriteInCrFile", "[fon1]\rab1=1\rab2=2\r", "ab1", "5", "[fon1]\rab1=5\rab2=2\r"},
     {"NewKeyInCrFile", "[fon1]\rab1=1\r[x]\r", "ab2", "0", "[fon1]\rab1=1\rab2=0\r[x]\r"},
+    {"NewKeyInCrFileBeforeABlankLfLine", "[fon1]\rab1=1\n\n", "ab2", "0",
+     "[fon1]\rab1=1\nab2=0\r\n\n"},
     {"NewSectionAfterFinalCr", "[x]\ra=1\r", "ab5", "7", "[x]\ra=1\r[fon1]\rab5=7\r"},
     {"NewSectionInCrFileWithoutFinalBreak", "[x]\ra=1", "ab5", "7", "[x]\ra=1\r[fon1]\rab5=7"},
     // A Windows-1252 file keeps its code page while it can.
