@@ -31,7 +31,8 @@ ScrollBars BarsOf(settings::ScrollBars bars) {
 // A failed write ends the command with the platform's message.
 void Check(const WriteResult& result) {
     if (!result.ok())
-        throw velmora::platform::PlatformError(settings::WriteFailureMessage(result));
+        throw velmora::platform::PlatformError(
+            settings::FormatWriteFailure("Unable to write to %s", result));
 }
 
 } // namespace

@@ -260,8 +260,8 @@ std::string PathText(const fs::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-std::string WriteFailureMessage(const WriteResult& result) {
-    std::string message = FormatPathMessage("Unable to write to %s", result.path);
+std::string FormatWriteFailure(std::string_view format, const WriteResult& result) {
+    std::string message = FormatPathMessage(format, result.path);
     if (result.inPlace != InPlaceFailure::None) {
         message += "\n\nRewriting the file in its place failed: " + result.error.message() + ".";
         message += result.inPlace == InPlaceFailure::OldContentsKept

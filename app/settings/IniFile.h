@@ -167,9 +167,10 @@ class IniFile {
 // The path as UTF-8 text, for messages.
 std::string PathText(const std::filesystem::path& path);
 
-// "Unable to write to PATH"; after a failed rewrite in place also what
-// failed and how the file was left.
-std::string WriteFailureMessage(const WriteResult& result);
+// FormatPathMessage(format, result.path) (e.g. "Unable to write to PATH");
+// after a failed rewrite in place followed by what failed and how the file
+// was left.
+std::string FormatWriteFailure(std::string_view format, const WriteResult& result);
 
 // `format` with its first "%s" replaced by the path, e.g.
 // FormatPathMessage("Unable to write to %s", result.path).

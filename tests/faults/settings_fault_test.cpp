@@ -25,6 +25,8 @@ using velmora::testing::ReadBytes;
 using velmora::testing::TempFolder;
 using velmora::testing::WriteBytes;
 
+const char* const kUnableToWrite = "Unable to write to %s";
+
 // Files may grow to 20 bytes in the child: every new version of the settings
 // file is longer, so its write fails part-way.
 constexpr rlim_t SizeLimit = 20;
@@ -146,11 +148,11 @@ TEST_F(SettingsFaults, AWritableFileInAReadOnlyFolderIsRewrittenInPlace) {
                 WriteFontKeys(path, Field::Code, {12, 255, 2, "DejaVu Sans"});
             switch (result.inPlace) {
             case InPlaceFailure::None:
-                return result.ok() ? "ok" : WriteFailureMessage(result);
+                return result.ok() ? "ok" : FormatWriteFailure(kUnableToWrite, result);
             case InPlaceFailure::OldContentsKept:
-                return "failed, old contents kept\n" + WriteFailureMessage(result);
+                return "failed, old contents kept\n" + FormatWriteFailure(kUnableToWrite, result);
             case InPlaceFailure::OldContentsLost:
-                return "failed, old contents lost\n" + WriteFailureMessage(result);
+                return "failed, old contents lost\n" + FormatWriteFailure(kUnableToWrite, result);
             }
             return "?";
         });

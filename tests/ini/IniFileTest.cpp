@@ -222,7 +222,8 @@ TEST_P(PlantedLinkTest, IsFollowedOnlyWhenSafe) {
         EXPECT_EQ(ReadBytes(victim), "[fon1]\nab6=1\n");
     } else {
         EXPECT_EQ(result.error, std::errc::permission_denied);
-        EXPECT_EQ(WriteFailureMessage(result), "Unable to write to " + PathText(path));
+        EXPECT_EQ(FormatWriteFailure("Unable to write to %s", result),
+                  "Unable to write to " + PathText(path));
         EXPECT_EQ(ReadBytes(victim), "[fon1]\nab6=0\n");
     }
 }
