@@ -21,7 +21,11 @@ function(velmora_compress file)
   set(velmora_compressed ${velmora_compressed} ${file}.gz PARENT_SCOPE)
 endfunction()
 
-# The manual pages name the version in their footers.
+# The manual pages name the version in their footers, and share the rules
+# by which both programs read a file.
+file(READ ${VELMORA_DATA}/reading-rules.man VELMORA_READING_RULES)
+string(STRIP "${VELMORA_READING_RULES}" VELMORA_READING_RULES)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELMORA_DATA}/reading-rules.man)
 foreach(page velmora-cli.1 velmora.1)
   configure_file(${VELMORA_DATA}/${page}.in ${VELMORA_STAGE}/${page} @ONLY)
   velmora_compress(${VELMORA_STAGE}/${page})
