@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 
 namespace {
 

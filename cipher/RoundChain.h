@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Fold.h"
+
 namespace velmora::detail {
 
 inline constexpr std::size_t MaxChainRounds = 3;
@@ -52,5 +54,16 @@ std::uint8_t* FoldRounds(const std::uint8_t* in, std::uint8_t* a, std::uint8_t* 
                          const std::size_t* shifts, std::size_t rounds);
 std::uint8_t* UnfoldRounds(const std::uint8_t* in, std::uint8_t* a, std::uint8_t* b, std::size_t n,
                            const std::size_t* shifts, std::size_t rounds);
+
+// out = three folds of (in rotated right by s), for the code table's wider
+// characters as well as for bytes. in and out must not overlap.
+template <class T> void FoldRound(const T* in, T* out, std::size_t n, std::size_t s) {
+    if constexpr (sizeof(T) == 1) {
+        FoldChain(reinterpret_cast<const std::uint8_t*>(in), reinterpret_cast<std::uint8_t*>(out),
+                  n, &s, 1);
+    } else {
+        ForEachRoundPlace(n, s, [in, out](std::size_t j, std::size_t from) { out[j] = in[from]; });
+    }
+}
 
 } // namespace velmora::detail

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "Reference.h"
 #include "Tables.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "Layout.h"
 #include "Reference.h"
 #include "RoundChain.h"
