@@ -195,8 +195,8 @@ void UnfoldChain(const std::uint8_t* in, std::uint8_t* out, std::size_t n,
 }
 
 std::uint8_t* FoldRounds(const std::uint8_t* in, std::uint8_t* a, std::uint8_t* b, std::size_t n,
-                         const std::size_t* shifts, std::size_t rounds) {
-    const std::size_t depth = ChainRoundsFor(n);
+                         const std::size_t* shifts, std::size_t rounds, std::size_t perPass) {
+    const std::size_t depth = perPass != 0 ? perPass : ChainRoundsFor(n);
     std::uint8_t* out = b;
     for (std::size_t first = 0; first < rounds; first += depth) {
         out = out == a ? b : a;
@@ -207,8 +207,8 @@ std::uint8_t* FoldRounds(const std::uint8_t* in, std::uint8_t* a, std::uint8_t* 
 }
 
 std::uint8_t* UnfoldRounds(const std::uint8_t* in, std::uint8_t* a, std::uint8_t* b, std::size_t n,
-                           const std::size_t* shifts, std::size_t rounds) {
-    const std::size_t depth = ChainRoundsFor(n);
+                           const std::size_t* shifts, std::size_t rounds, std::size_t perPass) {
+    const std::size_t depth = perPass != 0 ? perPass : ChainRoundsFor(n);
     std::uint8_t* out = b;
     // The same passes as FoldRounds, undone from the last.
     const std::size_t passes = (rounds + depth - 1) / depth;
