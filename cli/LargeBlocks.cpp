@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr std::size_t LargeBlock = std::size_t{4} << 20;
+constexpr std::size_t LargeBlock = std::size_t{1} << 20;
 constexpr std::size_t LargePage = std::size_t{2} << 20;
 
 // Each block carries in front of it the length of its own mapping, or 0
@@ -53,15 +53,24 @@ void* TryAllocate(std::size_t size) {
         void* raw = std::malloc(size + Header);
         return raw == nullptr ? nullptr : WithHeader(raw, 0);
     }
-    // Whole large pages; where the mapping does not start on one, the
-    // pages inside it still do.
+    // Whole large pages, starting on one: a large page must lie wholly
+    // inside the mapping. One page more is mapped than needed, and what
+    // lies before the first boundary and after the block is given back.
     const std::size_t mapped = (size + Header + LargePage - 1) / LargePage * LargePage;
-    void* raw = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* raw = mmap(nullptr, mapped + LargePage, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) {
         return nullptr;
     }
-    madvise(raw, mapped, MADV_HUGEPAGE); // only advice: without it, small pages
-    return WithHeader(raw, mapped);
+    auto* first = static_cast<unsigned char*>(raw);
+    const std::size_t head =
+        (LargePage - reinterpret_cast<std::uintptr_t>(first) % LargePage) % LargePage;
+    if (head != 0) {
+        munmap(first, head);
+    }
+    munmap(first + head + mapped, LargePage - head);
+    madvise(first + head, mapped, MADV_HUGEPAGE); // only advice: without it, small pages
+    return WithHeader(first + head, mapped);
 }
 
 void* Allocate(std::size_t size) {

@@ -19,7 +19,7 @@
 namespace {
 
 TEST(LargeBlocks, EverySizeIsWritableToItsEndAndAligned) {
-    constexpr std::size_t large = std::size_t{4} << 20;
+    constexpr std::size_t large = std::size_t{1} << 20;
     const std::size_t sizes[] = {1,
                                  16,
                                  4096,
