@@ -10,6 +10,8 @@
 //
 // This replaces the global operator new of the program that links it: the
 // tool and the engine benchmark, never a library.
+#include <cstddef>
+
 #if defined(__linux__)
 
 #if defined(__has_feature)
