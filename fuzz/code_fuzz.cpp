@@ -65,7 +65,7 @@ bool Ignored(char16_t c) {
 }
 
 void CheckInvariants(const CodeTable& table) {
-    FUZZ_CHECK(table.Built() && !table.CodeMissing);
+    FUZZ_CHECK(table.Built() && !table.CodeMissing && !table.CodeTooLong);
     FUZZ_CHECK(table.CodeBlockCount >= 1);
     FUZZ_CHECK(table.CodeDigitCount == 2 * BlockDigits * table.CodeBlockCount);
     const auto count = static_cast<std::size_t>(table.CodeDigitCount);
