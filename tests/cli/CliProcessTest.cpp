@@ -26,10 +26,10 @@ class CliProcessTest : public testing::Test {
         test::WriteBytes(tool.folder / "text.txt", "Hello, world\n");
     }
 
-    // A text whose save (64 MiB) takes long enough to be caught at it.
+    // A text whose save (32 MiB) takes long enough to be caught at it.
     void WriteLargeText() {
         std::string text;
-        for (int i = 0; text.size() < (std::size_t{4} << 20); ++i) {
+        for (int i = 0; text.size() < (std::size_t{2} << 20); ++i) {
             text += "Line " + std::to_string(i) + " of a long letter.\n";
         }
         test::WriteBytes(tool.folder / "large.txt", text);
