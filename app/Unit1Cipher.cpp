@@ -40,6 +40,10 @@ bool TForm1::ApplyTableRule() {
         ShowMessage(QStringLiteral("There is no code"));
         return false;
     }
+    if (codeTable_.CodeTooLong) {
+        ShowMessage(QStringLiteral("The code is too long"));
+        return false;
+    }
     memo2->SetModified(false);
     return true;
 }

@@ -1,5 +1,6 @@
 // Starts the program: the main window, the hidden help window, and the event
 // loop until the main window is closed.
+#include "TextFile.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
@@ -9,6 +10,9 @@
 #include <clocale>
 
 int main(int argc, char* argv[]) {
+    // No core dump holding the code; a file size limit fails a save instead
+    // of ending the program; an interrupted save leaves no temporary file.
+    velmora::textfile::PrepareProcess();
     // Files without a byte-order mark are read in the locale's encoding.
     std::setlocale(LC_ALL, "");
 

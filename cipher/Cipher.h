@@ -39,6 +39,9 @@ struct CodeTable {
     std::int32_t CodeBlockCount = 0;
     std::array<std::int32_t, 11> CodeShifts{}; // [1]..[10] used, each 0..7777
     bool CodeMissing = false;
+    // Set by a build from a code whose table would have more than
+    // MaxTableBlocks blocks; the previous table stays as it was.
+    bool CodeTooLong = false;
     // 1 << CodeDigits[i], kept beside the digits so that the toggle sweeps
     // become plain XORs of two byte arrays.
     std::vector<std::uint8_t> ToggleMasks;
@@ -52,6 +55,14 @@ struct CodeTable {
 
     bool Built() const { return CodeDigitCount != 0; }
 };
+
+// The most blocks a table may have: its places are counted in 32 bits. Some
+// 67 million code units of the densest characters reach it.
+inline constexpr std::int32_t MaxTableBlocks = 17476;
+
+// Whether the table of this code stays within MaxTableBlocks: one quick pass
+// over the code, without building anything.
+bool CodeFitsTable(std::u16string_view code);
 
 // Overwrites memory with zeros in a way the compiler may not drop.
 void SecureWipe(void* data, std::size_t size) noexcept;
@@ -70,7 +81,8 @@ template <class T> struct Wiped {
 
 // Builds the table from the code (lines joined by CR LF). Spaces, CR and LF
 // do not count. A code with no other character, or only U+0000 characters,
-// sets CodeMissing and leaves the previous table as it was.
+// sets CodeMissing, and a code too long for any table (see CodeFitsTable)
+// sets CodeTooLong; either leaves the previous table as it was.
 void BuildCodeDigits(CodeTable& table, std::u16string_view code);
 
 // Called between steps of a long ciphering, so that a window can repaint.

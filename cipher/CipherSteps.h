@@ -18,7 +18,7 @@ namespace velmora {
 // The running state of the toggle stream, shared by both directions.
 struct ToggleState {
     std::int32_t ToggleCursor = 0;
-    std::int32_t Limit = 61440;
+    std::int64_t Limit = 61440; // the last pass's limit lies past 2^31 - 1 in the largest table
     std::int32_t DoubleBlockCounter = 0;
     std::int32_t Repetitions = 0;
 };

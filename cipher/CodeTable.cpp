@@ -1,6 +1,6 @@
 #include <algorithm>
+#include <bit>
 #include <cstring>
-#include <stdexcept>
 #include <utility>
 
 #include "Cipher.h"
@@ -156,12 +156,57 @@ std::size_t ShiftDigitIndex(const t::ShiftPlaces& places, std::int32_t place, st
     return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(q / 2) + place - 1);
 }
 
+bool Counts(char16_t c) {
+    return c != u' ' && c != u'\r' && c != u'\n';
+}
+
+// The table's blocks for a code that stretches to at least StretchLength
+// characters, from the digit count alone: every set bit of a character's two
+// bytes gives one digit, whichever map reads it, and the scramble and the
+// fold only reorder the characters.
+std::uint64_t BlocksForLongCode(std::u16string_view code, std::size_t count) {
+    std::uint64_t digits = 0;
+    for (const char16_t c : code) {
+        if (Counts(c)) {
+            digits += static_cast<std::uint64_t>(std::popcount(static_cast<unsigned>(c)));
+        }
+    }
+    // The stretch repeats the first characters up to a multiple of 113.
+    std::size_t pad =
+        count % t::ScrambleBlock == 0 ? 0 : t::ScrambleBlock - count % t::ScrambleBlock;
+    for (const char16_t c : code) {
+        if (pad == 0) {
+            break;
+        }
+        if (Counts(c)) {
+            digits += static_cast<std::uint64_t>(std::popcount(static_cast<unsigned>(c)));
+            --pad;
+        }
+    }
+    const std::uint64_t q = std::max<std::uint64_t>(digits, t::DigitBlock);
+    return (q + t::DigitBlock - 1) / t::DigitBlock;
+}
+
 } // namespace
+
+// Every place of the largest table, and the end of its last pass, fit in 32 bits.
+static_assert(std::int64_t{MaxTableBlocks} * t::DoubleBlock < INT32_MAX &&
+              std::int64_t{MaxTableBlocks + 1} * t::DoubleBlock > INT32_MAX);
+
+bool CodeFitsTable(std::u16string_view code) {
+    const auto count = static_cast<std::size_t>(std::count_if(code.begin(), code.end(), Counts));
+    // Stretched to fewer than 7,910 x 16 digits: two blocks at most.
+    if (count <= static_cast<std::size_t>(t::StretchLength)) {
+        return true;
+    }
+    return BlocksForLongCode(code, count) <= static_cast<std::uint64_t>(MaxTableBlocks);
+}
 
 CodeTable::CodeTable(CodeTable&& other) noexcept
     : CodeDigits(std::move(other.CodeDigits)), CodeDigitCount(other.CodeDigitCount),
       CodeBlockCount(other.CodeBlockCount), CodeShifts(other.CodeShifts),
-      CodeMissing(other.CodeMissing), ToggleMasks(std::move(other.ToggleMasks)) {
+      CodeMissing(other.CodeMissing), CodeTooLong(other.CodeTooLong),
+      ToggleMasks(std::move(other.ToggleMasks)) {
     other.CodeDigitCount = 0;
     other.CodeBlockCount = 0;
     SecureWipe(other.CodeShifts.data(), sizeof other.CodeShifts);
@@ -176,6 +221,7 @@ CodeTable& CodeTable::operator=(CodeTable&& other) noexcept {
         CodeBlockCount = std::exchange(other.CodeBlockCount, 0);
         CodeShifts = other.CodeShifts;
         CodeMissing = other.CodeMissing;
+        CodeTooLong = other.CodeTooLong;
         SecureWipe(other.CodeShifts.data(), sizeof other.CodeShifts);
     }
     return *this;
@@ -188,6 +234,11 @@ CodeTable::~CodeTable() {
 
 void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
     table.CodeMissing = false;
+    table.CodeTooLong = false;
+    if (!CodeFitsTable(code)) {
+        table.CodeTooLong = true;
+        return;
+    }
 
     // Every working buffer below follows from the code: each is wiped on
     // every way out, a failed allocation included.
@@ -196,7 +247,7 @@ void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
     chars.reserve(std::max<std::size_t>(code.size(), t::StretchLength) + t::ScrambleBlock);
     bool anyNonZero = false;
     for (char16_t c : code) {
-        if (c != u' ' && c != u'\r' && c != u'\n') {
+        if (Counts(c)) {
             chars.push_back(c);
             anyNonZero = anyNonZero || c != 0;
         }
@@ -247,9 +298,7 @@ void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
     const std::size_t blockSize = t::DigitBlock;
     const std::size_t blocks = q / blockSize + (q % blockSize != 0 ? 1 : 0);
     const std::size_t count = blocks * 2 * blockSize;
-    if (count >= static_cast<std::size_t>(INT32_MAX)) {
-        throw std::length_error("The code is too long");
-    }
+    // CodeFitsTable has kept the count within 32 bits.
     // Until they are moved into the table, a failed allocation must not
     // free them unwiped either.
     Wiped<std::vector<std::uint8_t>> heldTableDigits;

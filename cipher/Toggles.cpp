@@ -33,36 +33,6 @@ void XorWindows(std::uint8_t* bytes, const std::uint8_t* masks, std::size_t coun
     }
 }
 
-// Runs the steps of one block, calling sweep(cursor) where each sweep
-// starts, and leaves the state ready for the next block.
-template <class Sweep> void WalkSteps(const CodeTable& table, ToggleState& state, Sweep&& sweep) {
-    const std::uint8_t* cd = table.CodeDigits.data();
-    std::int32_t cursor = state.ToggleCursor;
-    if (state.DoubleBlockCounter > 0) {
-        cursor %= t::DoubleBlock;
-        state.Limit = t::DigitBlock;
-        state.DoubleBlockCounter = 0;
-    }
-    for (std::int32_t pass = 0; pass < table.CodeBlockCount; ++pass) {
-        for (int step = 0; step < 3; ++step) {
-            const auto at = static_cast<std::size_t>(cursor);
-            std::int32_t q =
-                100 * cd[at] + 10 * cd[at + t::StepOffsets[0]] + cd[at + t::StepOffsets[1]];
-            cursor += q == 0 ? t::ZeroStep : q;
-            if (cursor > state.Limit) {
-                cursor -= t::DigitBlock;
-            }
-            sweep(cursor);
-        }
-        if (table.CodeBlockCount > 1) {
-            ++state.DoubleBlockCounter;
-            cursor = state.DoubleBlockCounter * t::DoubleBlock;
-            state.Limit = cursor + t::DigitBlock;
-        }
-    }
-    state.ToggleCursor = cursor;
-}
-
 } // namespace
 
 ToggleState StartToggles(const CodeTable& table, std::size_t byteCount) {
@@ -84,8 +54,9 @@ void ApplyToggles(const CodeTable& table, ToggleState& state, std::uint8_t* byte
     // so a sweep is repetitions x count byte XORs.
     const std::uint8_t* masks = table.ToggleMasks.data();
     const auto repetitions = static_cast<std::size_t>(state.Repetitions);
-    WalkSteps(table, state,
-              [&](std::int32_t cursor) { XorWindows(bytes, masks + cursor, count, repetitions); });
+    detail::WalkToggleSteps(table, state, [&](std::size_t cursor) {
+        XorWindows(bytes, masks + cursor, count, repetitions);
+    });
 }
 
 namespace detail {
@@ -114,10 +85,10 @@ void ToggleSweeps::Apply(ToggleState& state, std::uint8_t* bytes, std::size_t co
         ApplyToggles(table_, state, bytes, count);
         return;
     }
-    WalkSteps(table_, state, [&](std::int32_t cursor) {
-        const auto doubleBlock = static_cast<std::size_t>(cursor / t::DoubleBlock);
+    WalkToggleSteps(table_, state, [&](std::size_t cursor) {
+        const std::size_t doubleBlock = cursor / t::DoubleBlock;
         const std::uint8_t* f = Folded(doubleBlock);
-        const auto place = static_cast<std::size_t>(cursor % t::DoubleBlock) % blockBytes;
+        const std::size_t place = cursor % t::DoubleBlock % blockBytes;
         XorWindows(bytes, f + place, blockBytes - place, 1);
         XorWindows(bytes + blockBytes - place, f, place, 1);
     });

@@ -15,8 +15,53 @@
 #include <vector>
 
 #include "CipherSteps.h"
+#include "Tables.h"
 
 namespace velmora::detail {
+
+// Runs the steps of one block over a table of `blockCount` blocks whose
+// digits digitAt(place) gives, calling sweep(cursor) where each sweep starts,
+// and leaves the state ready for the next block. The cursor and the limit
+// run in 64 bits: in a table of MaxTableBlocks blocks the last pass sets a
+// limit past 2^31 - 1.
+template <class DigitAt, class Sweep>
+void WalkToggleSteps(DigitAt&& digitAt, std::int32_t blockCount, ToggleState& state,
+                     Sweep&& sweep) {
+    namespace t = tables;
+    std::int64_t cursor = state.ToggleCursor;
+    if (state.DoubleBlockCounter > 0) {
+        cursor %= t::DoubleBlock;
+        state.Limit = t::DigitBlock;
+        state.DoubleBlockCounter = 0;
+    }
+    for (std::int32_t pass = 0; pass < blockCount; ++pass) {
+        for (int step = 0; step < 3; ++step) {
+            const auto at = static_cast<std::size_t>(cursor);
+            const std::int64_t q = 100 * digitAt(at) +
+                                   10 * digitAt(at + static_cast<std::size_t>(t::StepOffsets[0])) +
+                                   digitAt(at + static_cast<std::size_t>(t::StepOffsets[1]));
+            cursor += q == 0 ? t::ZeroStep : q;
+            if (cursor > state.Limit) {
+                cursor -= t::DigitBlock;
+            }
+            sweep(static_cast<std::size_t>(cursor));
+        }
+        if (blockCount > 1) {
+            ++state.DoubleBlockCounter;
+            cursor = std::int64_t{state.DoubleBlockCounter} * t::DoubleBlock;
+            state.Limit = cursor + t::DigitBlock;
+        }
+    }
+    // At most blockCount x DoubleBlock, which a table keeps below 2^31.
+    state.ToggleCursor = static_cast<std::int32_t>(cursor);
+}
+
+template <class Sweep>
+void WalkToggleSteps(const CodeTable& table, ToggleState& state, Sweep&& sweep) {
+    const std::uint8_t* digits = table.CodeDigits.data();
+    WalkToggleSteps([digits](std::size_t at) { return std::int64_t{digits[at]}; },
+                    table.CodeBlockCount, state, sweep);
+}
 
 class ToggleSweeps {
   public:

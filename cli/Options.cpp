@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "TextFile.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -76,7 +78,7 @@ Parsed ParseArguments(const std::vector<std::string>& arguments) {
                 return Usage("-o needs the name of the output file");
             }
         } else {
-            return Usage("unknown option '" + argument + "'");
+            return Usage("unknown option '" + textfile::Printable(argument) + "'");
         }
     }
 
@@ -88,7 +90,8 @@ Parsed ParseArguments(const std::vector<std::string>& arguments) {
     } else if (positional[0] == "decode") {
         parsed.options.command = Command::Decode;
     } else {
-        return Usage("unknown command '" + positional[0] + "': cipher or decode");
+        return Usage("unknown command '" + textfile::Printable(positional[0]) +
+                     "': cipher or decode");
     }
     if (positional.size() > 2) {
         return Usage("only one input file may be given");

@@ -15,6 +15,7 @@ namespace velmora::cli {
 namespace {
 
 constexpr const char* kExists = "The file with such name already exists. Replace a name of a file";
+constexpr const char* kCodeTooLong = "The code is too long";
 
 int Fail(const std::string& message) {
     std::fputs((message + "\n").c_str(), stderr);
@@ -41,11 +42,17 @@ bool ReadInput(const std::string& name, std::u16string& text, std::string& error
     return read.ok;
 }
 
-// Builds the table as the window's commands do; false when the code has no
-// usable character.
-bool BuildTable(CodeTable& table, const CodeText& code) {
+// Builds the table as the window's commands do, and wipes the code's text
+// at once: from here on only the table holds the key. The message when
+// there is no table, else nothing.
+const char* BuildTable(CodeTable& table, CodeText& code) {
     BuildCodeDigits(table, code.value);
-    return !table.CodeMissing && table.Built();
+    SecureWipe(code.value.data(), code.value.size() * sizeof(char16_t));
+    std::u16string().swap(code.value);
+    if (table.CodeTooLong) {
+        return kCodeTooLong;
+    }
+    return !table.CodeMissing && table.Built() ? nullptr : "There is no code";
 }
 
 // For a large text the laid-out figures are the bulk of the memory: the
@@ -81,15 +88,17 @@ int Output(const Options& options, std::u16string_view text) {
 } // namespace
 
 int Run(const Options& options) {
-    // Refuse before reading and ciphering what may be a large text; the
-    // save itself refuses again should the name be taken meanwhile (and
-    // reports a folder of that name as what it is).
+    // Refuse before reading and ciphering what may be a large text (a name
+    // taken, a folder of that name, a missing folder); the save itself
+    // refuses again should the name be taken meanwhile.
     if (options.output) {
-        std::error_code ec;
-        const auto status =
-            std::filesystem::symlink_status(textfile::PathFromArgument(*options.output), ec);
-        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+        const textfile::WriteResult checked =
+            textfile::CheckNewFile(textfile::PathFromArgument(*options.output));
+        if (checked.status == textfile::WriteStatus::Exists) {
             return Fail(kExists);
+        }
+        if (checked.status == textfile::WriteStatus::Failed) {
+            return Fail(checked.error);
         }
     }
 
@@ -109,8 +118,8 @@ int Run(const Options& options) {
         if (text.empty()) {
             return Output(options, u"");
         }
-        if (!BuildTable(table, code)) {
-            return Fail("There is no code");
+        if (const char* message = BuildTable(table, code)) {
+            return Fail(message);
         }
         return Output(options, CipherAndLayOut(table, std::move(text), options.lines));
     }
@@ -122,8 +131,8 @@ int Run(const Options& options) {
     if (figures < 8) {
         return Fail("Not enough the ciphered text.");
     }
-    if (!BuildTable(table, code)) {
-        return Fail("There is no code");
+    if (const char* message = BuildTable(table, code)) {
+        return Fail(message);
     }
     // The engine gathers and reorders the figures inside the text's own
     // memory and frees it when done.

@@ -3,13 +3,17 @@
 #include "Options.h"
 #include "Run.h"
 #include "StandardStreams.h"
+#include "TextFile.h"
 
 #include <clocale>
 #include <cstdio>
+#include <exception>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 int main(int argc, char** argv) {
+    velmora::textfile::PrepareProcess();
     // Texts without a byte-order mark are read in the locale's encoding.
     std::setlocale(LC_ALL, "");
     using namespace velmora::cli;
@@ -33,6 +37,13 @@ int main(int argc, char** argv) {
         }
     } catch (const std::bad_alloc&) {
         std::fputs("Out of memory\n", stderr);
+    } catch (const std::length_error&) {
+        // A string or buffer asked for more than it can ever hold.
+        std::fputs("Out of memory\n", stderr);
+    } catch (const std::exception& error) {
+        std::fputs(("velmora-cli: " + std::string(error.what()) + "\n").c_str(), stderr);
+    } catch (...) {
+        std::fputs("velmora-cli: unknown error\n", stderr);
     }
     return kExitFailed;
 }

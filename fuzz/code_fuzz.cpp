@@ -2,12 +2,20 @@
 //
 // Input: the first byte holds options, the rest is the code as UTF-16
 // little-endian code units (an odd last byte is ignored).
-//   bits 0-4  repeat the code 1 to 32 times, so that a short input can make a
-//             code of several table blocks (capped at MaxCodeUnits);
+//   bit 0     repeat the code, bits 1-4 + 2 times (2 to 17), so that a short
+//             input can make a code of several table blocks (capped at
+//             MaxCodeUnits); without it the code is used once, and every
+//             code shorter than the stretch length costs one smallest build;
 //   bit 5     also build from the code without its spaces, CRs and LFs, which
-//             must give the very same table;
+//             must give the very same table (built only when the code has
+//             such characters: otherwise it is the same code);
 //   bit 6     round trip a text of two text blocks instead of a short one;
 //   bit 7     lay the figures out in lines for the one-buffer round trip.
+//
+// Most of the time goes into the build's ten mixing rounds over at least one
+// table block, whatever the code: fuzz/run keeps inputs short (a code of up to
+// 2,048 units, already past one block with the densest characters) and leaves
+// long codes to the repeat.
 //
 // The build starts from a table of another code: a code with no usable
 // character must leave that table exactly as it was.
@@ -57,7 +65,7 @@ bool Ignored(char16_t c) {
 }
 
 void CheckInvariants(const CodeTable& table) {
-    FUZZ_CHECK(table.Built() && !table.CodeMissing);
+    FUZZ_CHECK(table.Built() && !table.CodeMissing && !table.CodeTooLong);
     FUZZ_CHECK(table.CodeBlockCount >= 1);
     FUZZ_CHECK(table.CodeDigitCount == 2 * BlockDigits * table.CodeBlockCount);
     const auto count = static_cast<std::size_t>(table.CodeDigitCount);
@@ -105,8 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::uint8_t options = data[0];
     const std::u16string once = fuzz::Utf16LE(data + 1, size - 1);
+    const unsigned repeats = (options & 0x01U) != 0 ? ((options >> 1) & 0x0FU) + 2 : 1;
     std::u16string code;
-    for (unsigned r = 0; r <= (options & 0x1FU) && code.size() < MaxCodeUnits; ++r) {
+    for (unsigned r = 0; r < repeats && code.size() < MaxCodeUnits; ++r) {
         code += once;
     }
     if (code.size() > MaxCodeUnits) {
@@ -126,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckInvariants(table);
 
-    if ((options & 0x20U) != 0) {
+    if ((options & 0x20U) != 0 && std::any_of(code.begin(), code.end(), Ignored)) {
         std::u16string stripped;
         std::copy_if(code.begin(), code.end(), std::back_inserter(stripped),
                      [](char16_t c) { return !Ignored(c); });

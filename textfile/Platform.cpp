@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
+#include <cstring>
+#include <string>
 #include <system_error>
 
 #ifdef _WIN32
@@ -22,13 +25,20 @@
 #include <shellapi.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+
+#include <mutex>
 #else
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <stdio.h> // renameat2
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #endif
 
 namespace velmora::textfile::platform {
@@ -91,6 +101,9 @@ bool IsDirectory(int fd, long long& size) {
     }
     size = (st.st_mode & _S_IFMT) == _S_IFREG ? st.st_size : -1;
     return (st.st_mode & _S_IFMT) == _S_IFDIR;
+}
+long long Position(int fd) {
+    return _lseeki64(fd, 0, SEEK_CUR);
 }
 // Empty for a regular file; else why it is refused.
 std::string NotRegularReason(int fd) {
@@ -162,6 +175,9 @@ bool IsDirectory(int fd, long long& size) {
     }
     size = S_ISREG(st.st_mode) ? st.st_size : -1;
     return S_ISDIR(st.st_mode);
+}
+long long Position(int fd) {
+    return lseek(fd, 0, SEEK_CUR);
 }
 std::string NotRegularReasonFor(mode_t mode) {
     if (S_ISREG(mode)) {
@@ -240,6 +256,87 @@ void SyncFolder(const std::filesystem::path& file) {
 
 #endif
 
+#ifdef _WIN32
+
+// The named temporary file of the save in progress. A console control
+// handler runs on a thread of its own, so a lock guards it; the file must be
+// closed before Windows lets it be removed.
+std::mutex pendingLock;
+std::wstring pendingName;
+int pendingFd = -1;
+
+void SetPending(const std::filesystem::path& path, int fd) {
+    const std::lock_guard<std::mutex> lock(pendingLock);
+    pendingName = path.native();
+    pendingFd = fd;
+}
+// The file was closed (fd -1): the handler removes it by name only.
+void SetPendingClosed() {
+    const std::lock_guard<std::mutex> lock(pendingLock);
+    pendingFd = -1;
+}
+void ClearPending() {
+    const std::lock_guard<std::mutex> lock(pendingLock);
+    pendingName.clear();
+    pendingFd = -1;
+}
+
+BOOL WINAPI RemovePendingOnConsoleEvent(DWORD) {
+    const std::lock_guard<std::mutex> lock(pendingLock);
+    if (!pendingName.empty()) {
+        if (pendingFd >= 0) {
+            _close(pendingFd);
+        }
+        _wremove(pendingName.c_str());
+        pendingName.clear();
+        pendingFd = -1;
+    }
+    return FALSE; // the default handler ends the process
+}
+
+#else
+
+// The named temporary file of the save in progress, for the signal handler:
+// a fixed buffer, since a handler may not allocate, and a flag set only while
+// the buffer holds a whole name. A name too long for it is not removed by a
+// signal (the unnamed file, where the system has one, never needs it).
+char pendingName[4096];
+volatile std::sig_atomic_t pendingSet = 0;
+
+void SetPending(const std::filesystem::path& path, int) {
+    const std::string& name = path.native();
+    pendingSet = 0;
+    if (name.size() < sizeof pendingName) {
+        std::memcpy(pendingName, name.c_str(), name.size() + 1);
+        pendingSet = 1;
+    }
+}
+void SetPendingClosed() {}
+void ClearPending() {
+    pendingSet = 0;
+}
+
+// SA_RESETHAND has put back the default action, so the signal raised again
+// (and delivered when the handler returns) ends the process as it would
+// have ended without the handler.
+extern "C" void RemovePendingAndEnd(int signal) {
+    if (pendingSet != 0) {
+        unlink(pendingName);
+    }
+    raise(signal);
+}
+
+// Waits until a non-blocking descriptor can take more bytes.
+void WaitUntilWritable(int fd) {
+    pollfd p{};
+    p.fd = fd;
+    p.events = POLLOUT;
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+#endif
+
 bool WriteAll(int fd, std::string_view bytes, std::string& reason) {
     while (!bytes.empty()) {
         const long long put = WriteSome(fd, bytes.data(), bytes.size());
@@ -247,6 +344,14 @@ bool WriteAll(int fd, std::string_view bytes, std::string& reason) {
             if (errno == EINTR) {
                 continue;
             }
+#ifndef _WIN32
+            // A non-blocking output (left so by another program sharing it)
+            // that is full for the moment.
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                WaitUntilWritable(fd);
+                continue;
+            }
+#endif
             reason = ErrnoReason(errno);
             return false;
         }
@@ -303,7 +408,14 @@ bool Reader::OpenRegular(const std::filesystem::path& path, std::string& reason)
 
 void Reader::OpenStandardInput() {
     fd_ = StandardInput();
+    // A file given as "< FILE" is read by its size like a named one; it may
+    // have been read partly already by whoever passed it on.
     size_ = -1;
+    long long size = -1;
+    if (!IsDirectory(fd_, size) && size >= 0) {
+        const long long at = Position(fd_);
+        size_ = at >= 0 && at <= size ? size - at : -1;
+    }
 }
 
 long long Reader::ReadFully(char* buffer, std::size_t count, std::string& reason) {
@@ -331,9 +443,37 @@ bool WriteStandardOutput(std::string_view bytes, std::string& reason) {
 
 NewFile::~NewFile() {
     if (fd_ >= 0) {
+        SetPendingClosed();
         CloseFile(fd_);
-        RemoveFile(path_);
+        if (!path_.empty()) {
+            RemoveFile(path_);
+        }
     }
+    // Last, so that a signal meanwhile still removes the file.
+    if (!path_.empty()) {
+        ClearPending();
+    }
+}
+
+CreateResult NewFile::CreateUnnamed(const std::filesystem::path& folder, std::string& reason) {
+#if defined(__linux__) && defined(O_TMPFILE)
+    const std::filesystem::path where = folder.empty() ? "." : folder;
+    fd_ = open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+        return CreateResult::Created;
+    }
+    const int error = errno;
+    // Kernels and file systems without it say so in several ways.
+    if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS) {
+        return CreateResult::Unsupported;
+    }
+    reason = ErrnoReason(error);
+    return CreateResult::Failed;
+#else
+    (void)folder;
+    (void)reason;
+    return CreateResult::Unsupported;
+#endif
 }
 
 CreateResult NewFile::Create(const std::filesystem::path& path, std::string& reason) {
@@ -347,6 +487,7 @@ CreateResult NewFile::Create(const std::filesystem::path& path, std::string& rea
         return CreateResult::Failed;
     }
     path_ = path;
+    SetPending(path_, fd_);
     return CreateResult::Created;
 }
 
@@ -360,6 +501,7 @@ bool NewFile::Finish(std::string& reason) {
         reason = ErrnoReason(errno);
         ok = false;
     }
+    SetPendingClosed();
     if (CloseFile(fd_) != 0 && ok) {
         reason = ErrnoReason(errno);
         ok = false;
@@ -369,6 +511,45 @@ bool NewFile::Finish(std::string& reason) {
         RemoveFile(path_);
     }
     return ok;
+}
+
+MoveResult NewFile::FinishAs(const std::filesystem::path& to, std::string& reason) {
+#if defined(__linux__) && defined(O_TMPFILE)
+    int error = 0;
+    int linked = -1;
+    if (SyncFile(fd_) != 0) {
+        error = errno;
+    } else {
+        // Naming a file by its descriptor needs a privilege, or /proc.
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        linked = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW);
+        error = errno;
+        if (linked != 0 && error == ENOENT && access("/proc/self/fd", F_OK) != 0) {
+            linked = linkat(fd_, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH);
+            error = linked == 0 || errno != ENOENT ? errno : EOPNOTSUPP;
+        }
+    }
+    // Its bytes are on the disk: a late failure to close loses nothing.
+    CloseFile(fd_);
+    fd_ = -1;
+    if (linked == 0) {
+        SyncFolder(to);
+        return MoveResult::Moved;
+    }
+    if (error == EEXIST) {
+        return MoveResult::Exists;
+    }
+    if (error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == EMLINK ||
+        error == ENOSYS) {
+        return MoveResult::Unsupported;
+    }
+    reason = ErrnoReason(error);
+    return MoveResult::Failed;
+#else
+    (void)to;
+    (void)reason;
+    return MoveResult::Unsupported;
+#endif
 }
 
 #ifdef _WIN32
@@ -413,6 +594,10 @@ MoveResult MoveNoReplace(const std::filesystem::path& from, const std::filesyste
     }
     reason = WindowsReason(error);
     return MoveResult::Failed;
+}
+
+void PrepareProcess() {
+    SetConsoleCtrlHandler(RemovePendingOnConsoleEvent, TRUE);
 }
 
 std::vector<std::string> CommandLineArguments(int, char**) {
@@ -513,6 +698,28 @@ MoveResult MoveNoReplace(const std::filesystem::path& from, const std::filesyste
     }
     reason = ErrnoReason(error);
     return MoveResult::Failed;
+}
+
+void PrepareProcess() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+#ifdef __linux__
+    // Also keeps a core dump handler and other users' debuggers out.
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+#endif
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        struct sigaction old {};
+        sigaction(signal, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) {
+            continue; // ignored on purpose, as by nohup or for a background job
+        }
+        struct sigaction action {};
+        action.sa_handler = RemovePendingAndEnd;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = static_cast<int>(SA_RESETHAND);
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {

@@ -43,7 +43,7 @@ class Reader {
     // or a device.
     bool OpenRegular(const std::filesystem::path& path, std::string& reason);
     void OpenStandardInput();
-    // The size of a regular file, else -1.
+    // The bytes left in a regular file (standard input too), else -1.
     long long Size() const { return size_; }
     // Fills `buffer` as far as the source goes: fewer than `count` bytes
     // only at its end. -1 on failure.
@@ -54,13 +54,23 @@ class Reader {
     bool owned_ = false; // a file this reader opened, not standard input
     long long size_ = -1;
 };
+// Writes all of `bytes` to standard output; waits whenever a non-blocking
+// output is full.
 bool WriteStandardOutput(std::string_view bytes, std::string& reason);
 
-enum class CreateResult { Created, Exists, Failed };
+// What PrepareProcess (TextFile.h) does on this system.
+void PrepareProcess();
 
-// A file being made: created only where no file of its name exists, written
-// piece by piece, then finished once its bytes have reached the disk. A file
-// that fails to finish, or is destroyed unfinished, is removed again.
+// Unsupported: the system or this folder's file system has no such file.
+enum class CreateResult { Created, Exists, Unsupported, Failed };
+
+// Unsupported: this file system has no move (or link) that refuses to
+// replace.
+enum class MoveResult { Moved, Exists, Unsupported, Failed };
+
+// A file being made, written piece by piece and given its final name only
+// once its bytes have reached the disk. A file that fails to finish, or is
+// destroyed unfinished, is removed again.
 class NewFile {
   public:
     NewFile() = default;
@@ -68,17 +78,27 @@ class NewFile {
     NewFile& operator=(const NewFile&) = delete;
     ~NewFile();
 
+    // A file without a name in `folder` ("" for the current one; Linux:
+    // O_TMPFILE), which vanishes
+    // with the process however it ends, until FinishAs names it.
+    CreateResult CreateUnnamed(const std::filesystem::path& folder, std::string& reason);
+    // A named file, created only where no file of its name exists. Until it
+    // is finished and moved, the handlers PrepareProcess sets remove it
+    // should the process be interrupted or ended.
     CreateResult Create(const std::filesystem::path& path, std::string& reason);
     bool Write(std::string_view bytes, std::string& reason);
+    // A named file: its bytes reach the disk and it is closed. The handlers
+    // still remove it until this object is destroyed, which the caller
+    // does once the file is moved into place (or removed).
     bool Finish(std::string& reason);
+    // A file made by CreateUnnamed: its bytes reach the disk and it gets
+    // the name `to`, never replacing a file of that name; closed either way.
+    MoveResult FinishAs(const std::filesystem::path& to, std::string& reason);
 
   private:
-    std::filesystem::path path_;
+    std::filesystem::path path_; // a named file's
     int fd_ = -1;
 };
-
-// Unsupported: this file system has no move that refuses to replace.
-enum class MoveResult { Moved, Exists, Unsupported, Failed };
 
 // Renames `from` to `to` in the same folder, but never over an existing `to`.
 MoveResult MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,

@@ -19,9 +19,82 @@ namespace fs = std::filesystem;
 
 namespace {
 
+void PutHex(std::string& out, const char* prefix, unsigned value, int digits) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += prefix;
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        out += kHex[(value >> shift) & 15];
+    }
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `s`, or 0.
+std::size_t Utf8SequenceLength(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned lead = byte(0);
+    std::size_t n = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (s.size() < n || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < n; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+std::string Printable(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        const auto c = static_cast<unsigned char>(bytes[0]);
+        std::size_t n = 1;
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            PutHex(out, "\\x", c, 2);
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if ((n = Utf8SequenceLength(bytes)) == 0) {
+            n = 1;
+            PutHex(out, "\\x", c, 2);
+        } else if (c == 0xC2 && static_cast<unsigned char>(bytes[1]) < 0xA0) {
+            // U+0080 to U+009F: controls too, ESC's twin among them.
+            PutHex(out, "\\u", static_cast<unsigned char>(bytes[1]), 4);
+        } else {
+            out.append(bytes.substr(0, n));
+        }
+        bytes.remove_prefix(n);
+    }
+    return out;
+}
+
+namespace {
+
 std::string DisplayName(const fs::path& path) {
     const std::u8string name = path.u8string();
-    return std::string(name.begin(), name.end());
+    return Printable(std::string(name.begin(), name.end()));
 }
 
 std::string FileMessage(const char* what, const fs::path& path, const std::string& reason) {
@@ -53,6 +126,10 @@ fs::path TemporaryName(const fs::path& target) {
     return target.parent_path() / name;
 }
 
+constexpr const char* kNoSafeNaming =
+    "This folder's file system cannot give a finished file its name without the risk of "
+    "replacing another file";
+
 WriteResult Fail(const fs::path& path, const std::string& reason) {
     return {WriteStatus::Failed, CannotCreate(path, reason)};
 }
@@ -71,7 +148,7 @@ void PutUtf16Le(std::u16string_view text, char* out) {
 }
 
 // Writes what EncodeText gives, a piece at a time: saving a large text must
-// not need a second copy of it as bytes.
+// not need a second copy of it as bytes. The caller finishes the file.
 bool WriteEncoded(platform::NewFile& file, std::u16string_view text, std::string& reason) {
     constexpr std::size_t kPieceUnits = std::size_t{1} << 19;
     if (!file.Write("\xFF\xFE", reason)) {
@@ -82,8 +159,7 @@ bool WriteEncoded(platform::NewFile& file, std::u16string_view text, std::string
         // copy at all, which matters for a large ciphered text.
         return file.Write(std::string_view(reinterpret_cast<const char*>(text.data()),
                                            text.size() * sizeof(char16_t)),
-                          reason) &&
-               file.Finish(reason);
+                          reason);
     }
     std::string piece;
     for (std::size_t at = 0; at < text.size(); at += kPieceUnits) {
@@ -94,18 +170,7 @@ bool WriteEncoded(platform::NewFile& file, std::u16string_view text, std::string
             return false;
         }
     }
-    return file.Finish(reason);
-}
-
-// Makes `path` exclusively and writes the text into it.
-platform::CreateResult CreateWithText(const fs::path& path, std::u16string_view text,
-                                      std::string& reason) {
-    platform::NewFile file;
-    const platform::CreateResult created = file.Create(path, reason);
-    if (created != platform::CreateResult::Created) {
-        return created;
-    }
-    return WriteEncoded(file, text, reason) ? created : platform::CreateResult::Failed;
+    return true;
 }
 
 // Reads the rest of a file of known size into `buffer`, after the `have`
@@ -148,6 +213,15 @@ bool ReadRestAppending(platform::Reader& reader, std::string& bytes, std::string
     }
 }
 
+// What is read may be the code: its bytes are not left in freed memory.
+void WipeBytes(std::string& bytes) {
+    std::memset(bytes.data(), 0, bytes.size());
+#if defined(__GNUC__) || defined(__clang__)
+    // The zeros count as read, so the store is not dropped as dead.
+    __asm__ __volatile__("" : : "r"(bytes.data()) : "memory");
+#endif
+}
+
 // Reads the whole source and decodes it as DecodeText does. A file saved by
 // this program (FF FE) goes straight into the text's own memory where the
 // machine is little-endian: a large ciphered text is then never held twice,
@@ -182,13 +256,16 @@ bool ReadAndDecode(platform::Reader& reader, std::u16string& text, std::string& 
         bytes.resize(std::max(static_cast<std::size_t>(size), start.size()) + 1);
         const long long total = ReadRest(reader, bytes, start.size(), reason);
         if (total < 0) {
+            WipeBytes(bytes);
             return false;
         }
         bytes.resize(static_cast<std::size_t>(total));
     } else if (!ReadRestAppending(reader, bytes, reason)) {
+        WipeBytes(bytes);
         return false;
     }
     text = DecodeText(bytes);
+    WipeBytes(bytes);
     return true;
 }
 
@@ -243,9 +320,7 @@ ReadResult ReadStandardInput() {
     return result;
 }
 
-WriteResult WriteNewTextFile(const fs::path& path, std::u16string_view text) {
-    // Refuse early, before any work; the move below still refuses if the
-    // name is taken in the meantime.
+WriteResult CheckNewFile(const fs::path& path) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(path, ec);
     if (fs::is_directory(status)) {
@@ -254,44 +329,91 @@ WriteResult WriteNewTextFile(const fs::path& path, std::u16string_view text) {
     if (fs::exists(status)) {
         return {WriteStatus::Exists, {}};
     }
+    // The folder must be there, and be one (the file itself need not).
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const fs::file_status where = fs::status(folder, ec);
+    if (!fs::exists(where)) {
+        return Fail(path, std::make_error_code(std::errc::no_such_file_or_directory).message());
+    }
+    if (!fs::is_directory(where)) {
+        return Fail(path, std::make_error_code(std::errc::not_a_directory).message());
+    }
+    return {WriteStatus::Written, {}};
+}
 
+WriteResult WriteNewTextFile(const fs::path& path, std::u16string_view text) {
+    // Refuse early, before any work; the naming below still refuses if the
+    // name is taken in the meantime.
+    if (WriteResult checked = CheckNewFile(path); checked.status != WriteStatus::Written) {
+        return checked;
+    }
     std::string reason;
+
+    // Where the system can, the bytes go to a file without a name, which
+    // nothing (not even a KILL) can leave behind half-written.
+    {
+        platform::NewFile file;
+        switch (file.CreateUnnamed(path.parent_path(), reason)) {
+        case platform::CreateResult::Created:
+            if (!WriteEncoded(file, text, reason)) {
+                return Fail(path, reason);
+            }
+            switch (file.FinishAs(path, reason)) {
+            case platform::MoveResult::Moved:
+                return {WriteStatus::Written, {}};
+            case platform::MoveResult::Exists:
+                return {WriteStatus::Exists, {}};
+            case platform::MoveResult::Failed:
+                return Fail(path, reason);
+            case platform::MoveResult::Unsupported:
+                break; // then a named temporary file, below
+            }
+            break;
+        case platform::CreateResult::Failed:
+            return Fail(path, reason);
+        case platform::CreateResult::Exists:
+        case platform::CreateResult::Unsupported:
+            break;
+        }
+    }
+
+    // Else a named hidden temporary file, which the signal handlers remove.
+    platform::NewFile file;
     fs::path temporary;
     platform::CreateResult created = platform::CreateResult::Exists;
     for (int attempt = 0; attempt < 100 && created == platform::CreateResult::Exists; ++attempt) {
         temporary = TemporaryName(path);
-        created = CreateWithText(temporary, text, reason);
-    }
-    if (created == platform::CreateResult::Failed) {
-        return Fail(path, reason);
+        created = file.Create(temporary, reason);
     }
     if (created == platform::CreateResult::Exists) {
         return Fail(path, std::make_error_code(std::errc::file_exists).message());
     }
-
+    if (created != platform::CreateResult::Created) {
+        return Fail(path, reason);
+    }
+    if (!WriteEncoded(file, text, reason) || !file.Finish(reason)) {
+        return Fail(path, reason);
+    }
     const platform::MoveResult moved = platform::MoveNoReplace(temporary, path, reason);
     if (moved == platform::MoveResult::Moved) {
         return {WriteStatus::Written, {}};
     }
+    std::error_code ec;
     fs::remove(temporary, ec);
     switch (moved) {
     case platform::MoveResult::Exists:
         return {WriteStatus::Exists, {}};
     case platform::MoveResult::Unsupported:
-        // No move that refuses to replace here: make the file itself,
-        // exclusively, which still never replaces and cleans up on failure.
-        switch (CreateWithText(path, text, reason)) {
-        case platform::CreateResult::Created:
-            return {WriteStatus::Written, {}};
-        case platform::CreateResult::Exists:
-            return {WriteStatus::Exists, {}};
-        case platform::CreateResult::Failed:
-            break;
-        }
-        return Fail(path, reason);
+        // Writing under the final name itself would show a partial file
+        // for as long as the save runs, and leave it behind if cut off.
+        return Fail(path, kNoSafeNaming);
     default:
         return Fail(path, reason);
     }
+}
+
+void PrepareProcess() {
+    platform::PrepareProcess();
 }
 
 } // namespace velmora::textfile

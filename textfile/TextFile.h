@@ -29,6 +29,12 @@ std::u16string DecodeText(std::string_view bytes);
 // The bytes a save writes: FF FE, then the text as UTF-16 little-endian.
 std::string EncodeText(std::u16string_view text);
 
+// A file name (or any text from outside) as a message shows it: UTF-8 as it
+// stands, but control characters and bytes that are not UTF-8 written out
+// (\n, \r, \t, \xHH; U+0080 to U+009F as \u0080 to \u009F), so that a
+// name can neither break a message's line nor send a terminal a command.
+std::string Printable(std::string_view bytes);
+
 struct ReadResult {
     bool ok = false;
     std::u16string text;
@@ -52,12 +58,27 @@ struct WriteResult {
     std::string error; // for Failed: Cannot create file "NAME". REASON
 };
 
+// What WriteNewTextFile would say about `path` before writing anything:
+// Exists, or Failed when it is a folder or its folder is missing or no
+// folder; else Written (meaning: go ahead).
+WriteResult CheckNewFile(const std::filesystem::path& path);
+
 // Writes EncodeText(text) to a new file. Never replaces an existing file
-// (Exists), and never leaves a partial file behind: the bytes go to a
-// temporary file in the same folder, reach the disk, and are then moved into
-// place by a move that refuses to replace. Every failure removes the
-// temporary file. Where the file system has no such move, the file itself is
-// created exclusively instead.
+// (Exists), and never leaves a partial file behind: the bytes go to a file
+// in the same folder that has no name (Linux) or a hidden temporary name,
+// reach the disk, and only then get the final name, by a link or move that
+// refuses to replace. Every failure removes the temporary file, and so do
+// the signal handlers of PrepareProcess; only a KILL (or a power cut) can
+// leave a hidden temporary file, and only where the system has no file
+// without a name. A file system with no such link or move fails the save.
 WriteResult WriteNewTextFile(const std::filesystem::path& path, std::u16string_view text);
+
+// Sets up the process as both programs need it, first thing in main: no
+// core dump (it would hold the code; on Linux the process is also made
+// non-dumpable), a file size limit met as a failed write ("File too large")
+// rather than a signal that ends the process, and the hidden temporary file
+// of an unfinished save removed when an interrupt, termination, hang-up or
+// quit signal (on Windows a console control event) ends the process.
+void PrepareProcess();
 
 } // namespace velmora::textfile

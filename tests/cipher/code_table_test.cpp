@@ -162,6 +162,52 @@ TEST(BuildCodeDigits, NoUsableCharacterKeepsThePreviousTable) {
     }
 }
 
+// Codes at the largest table, 17,476 blocks of 61,440 digits: every set bit
+// of a counted character is one digit, and the stretch repeats the first
+// characters up to a multiple of 113. Built only where they do not fit: one
+// that fits would need gigabytes.
+TEST(BuildCodeDigits, CodeTooLongForAnyTableIsReportedAndKeepsThePreviousTable) {
+    // 67,107,840 x 16 set bits = 17,476 x 61,440 digits exactly; with 35 NULs
+    // (which count but have no set bit) the length is 113 x 593,875, so the
+    // stretch adds nothing.
+    constexpr std::size_t Dense = 67'107'840;
+    std::u16string largest(Dense, u'\uFFFF');
+    largest.append(35, u'\0');
+    ASSERT_EQ(largest.size() % 113, 0U);
+
+    struct Case {
+        const char* name;
+        std::size_t at; // the place changed
+        char16_t unit;  // what it becomes there
+        std::u16string_view added;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"exactly the largest table", 0, u'\uFFFF', u"", true},
+        {"one digit more", Dense, u'\u0001', u"", false},
+        {"spaces and line breaks added do not count", 0, u'\uFFFF', u" \r\n \n", true},
+        {"a NUL made a space: the stretch repeats the first character", Dense, u' ', u"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string code = largest;
+        code[c.at] = c.unit;
+        code += c.added;
+        if (c.fits) {
+            EXPECT_TRUE(velmora::CodeFitsTable(code));
+        } else {
+            CodeTable table = Built(u"previous");
+            const auto digits = table.CodeDigits;
+            BuildCodeDigits(table, code);
+            EXPECT_TRUE(table.CodeTooLong);
+            EXPECT_FALSE(table.CodeMissing);
+            EXPECT_TRUE(table.CodeDigits == digits);
+            BuildCodeDigits(table, u"x");
+            EXPECT_FALSE(table.CodeTooLong) << "a later build clears the flag";
+        }
+    }
+}
+
 TEST(BuildCodeDigits, DifferentCodesGiveDifferentTables) {
     EXPECT_FALSE(Built(u"a").CodeDigits == Built(u"b").CodeDigits);
     EXPECT_FALSE(Built(u"ab").CodeDigits == Built(u"ba").CodeDigits);

@@ -318,6 +318,31 @@ const FailureCase kFailures[] = {
      {"cipher", "--code-file", "code.txt", "text.txt", "-o", "."},
      "",
      "Cannot create file \".\". Is a directory"},
+    // The output is checked before anything is read or ciphered.
+    {"OutputFolderMissingFoundBeforeTheInput",
+     {"cipher", "--code-file", "code.txt", "missing.txt", "-o", "no/new.txt"},
+     "",
+     "Cannot create file \"no/new.txt\". No such file or directory"},
+    {"OutputIsAFolderFoundBeforeTheCode",
+     {"decode", "--code-file", "missing.txt", "-o", "."},
+     "12345678",
+     "Cannot create file \".\". Is a directory"},
+    // A name cannot forge a line of its own or speak to the terminal.
+    {"LineBreaksInANameShownEscaped",
+     {"cipher", "--code-file", "code.txt", "a\nDone.\r\tb.txt"},
+     "",
+     "Cannot open file \"a\\nDone.\\r\\tb.txt\". No such file or directory"},
+    {"TerminalCommandsInANameShownEscaped",
+     {"cipher", "--code-file",
+      "\x1b[2J\x1b]0;x\x07\xc2\x9b"
+      "1m.txt",
+      "text.txt"},
+     "",
+     "Cannot open file \"\\x1b[2J\\x1b]0;x\\x07\\u009b1m.txt\". No such file or directory"},
+    {"BytesThatAreNoUtf8ShownEscaped",
+     {"cipher", "--code-file", "code.txt", "caf\xe9-\xed\xa0\x80-\xc3\xa9.txt"},
+     "",
+     "Cannot open file \"caf\\xe9-\\xed\\xa0\\x80-\xc3\xa9.txt\". No such file or directory"},
 };
 
 class FailureTest : public CliTest, public testing::WithParamInterface<FailureCase> {
@@ -379,6 +404,15 @@ TEST_P(UsageTest, ExitsWithStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UsageTest, testing::ValuesIn(kUsageErrors),
                          [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(CliTest, UsageErrorsShowArgumentsEscaped) {
+    const ToolRun option = Run({"cipher", "--code-file", "code.txt", "--x\n\x1b[1A"});
+    EXPECT_EQ(option.err.substr(0, option.err.find('\n')),
+              "velmora-cli: unknown option '--x\\n\\x1b[1A'");
+    const ToolRun command = Run({"\x1b[2Jcipher", "--code-file", "code.txt"});
+    EXPECT_EQ(command.err.substr(0, command.err.find('\n')),
+              "velmora-cli: unknown command '\\x1b[2Jcipher': cipher or decode");
+}
 
 TEST_F(CliTest, HelpAndVersion) {
     for (const auto& arguments :

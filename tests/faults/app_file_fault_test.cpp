@@ -8,7 +8,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -33,27 +32,23 @@ QString Reason(std::errc error) {
     return QString::fromStdString(std::make_error_code(error).message());
 }
 
-// Files may grow to `bytes` while it lives; a write beyond fails with EFBIG
-// instead of ending the process. Only the soft limit moves, so it can be
-// raised again afterwards.
+// Files may grow to `bytes` while it lives. The signal is left as the
+// program's start-up set it (the test main starts as the window's does): a
+// write beyond must fail with EFBIG rather than end the process. Only the
+// soft limit moves, so it can be raised again afterwards.
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{bytes, old_.rlim_max};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
   private:
     rlimit old_{};
-    void (*previous_)(int) = nullptr;
 };
 
 // The file system sees the user "nobody" while it lives, whom permission

@@ -5,8 +5,17 @@
 // by chance.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +106,117 @@ TEST_F(CliSecrecy, NoRunWritesTheCodeAnywhere) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Run(c.arguments, c.input).status, c.status);
     }
+}
+
+// A text whose save takes long enough to catch the tool at it, well after
+// the table was built.
+void WriteLargeText(const std::filesystem::path& path) {
+    std::string text;
+    for (int i = 0; text.size() < (std::size_t{2} << 20); ++i) {
+        text += "Line " + std::to_string(i) + " of a long letter.\n";
+    }
+    velmora::test::WriteBytes(path, text);
+}
+
+// Runs until the tool saves, or false if it ended first.
+bool WaitUntilSaving(pid_t pid, const std::filesystem::path& folder) {
+    for (;;) {
+        if (velmora::cli::WritesInto(pid, folder)) {
+            return true;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return false;
+        }
+    }
+}
+
+// Whether the code lies in the memory of a stopped process: in its heap,
+// stacks and other anonymous memory (files mapped from disk cannot hold it).
+// Mappings beyond 256 MiB are a sanitizer's reserved shadow or the text's
+// own large buffers, not where a code of a few bytes lies.
+bool MemoryHoldsSecret(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::ifstream maps(proc + "/maps");
+    std::ifstream mem(proc + "/mem", std::ios::binary);
+    constexpr std::size_t Piece = std::size_t{1} << 20;
+    constexpr std::size_t Overlap = 128; // more than any form of the code
+    std::string bytes(Piece + Overlap, '\0');
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range, rights, offset, device, inode, path;
+        fields >> range >> rights >> offset >> device >> inode >> path;
+        const std::size_t dash = range.find('-');
+        const auto start = std::stoull(range.substr(0, dash), nullptr, 16);
+        const auto end = std::stoull(range.substr(dash + 1), nullptr, 16);
+        if (rights.empty() || rights[0] != 'r' || (!path.empty() && path[0] != '[') ||
+            end - start > (std::uint64_t{1} << 28)) {
+            continue;
+        }
+        for (auto at = start; at < end; at += Piece) {
+            const auto n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(Piece + Overlap, end - at));
+            mem.clear();
+            mem.seekg(static_cast<std::streamoff>(at));
+            if (mem.read(bytes.data(), static_cast<std::streamsize>(n)) &&
+                HoldsSecret(std::string_view(bytes.data(), n))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Once the table is built, only the table holds the key: the code's text is
+// gone from memory while the text is ciphered and saved.
+TEST_F(CliSecrecy, CodeTextIsWipedOnceTheTableIsBuilt) {
+    WriteLargeText(tool.folder / "large.txt");
+    const pid_t pid =
+        tool.Start({"cipher", "--code-file", "code.txt", "large.txt", "-o", "out.txt"}, "");
+    ASSERT_TRUE(WaitUntilSaving(pid, tool.folder.path())) << "ended before it could be caught";
+    kill(pid, SIGSTOP);
+    EXPECT_FALSE(MemoryHoldsSecret(pid));
+    kill(pid, SIGKILL);
+    tool.Finish(pid);
+}
+
+// A crash must not write the code to disk in a core dump, and no debugger
+// of the same user may read it from the running process: its core size
+// limit is 0, and it is not dumpable (its /proc files then belong to root
+// though it runs as another user).
+TEST_F(CliSecrecy, NoCoreDumpAndNotDumpable) {
+    WriteLargeText(tool.folder / "large.txt");
+    std::filesystem::permissions(tool.folder.path(), std::filesystem::perms::owner_all |
+                                                         std::filesystem::perms::group_read |
+                                                         std::filesystem::perms::group_exec |
+                                                         std::filesystem::perms::others_read |
+                                                         std::filesystem::perms::others_exec);
+    velmora::cli::Launch asNobody;
+    asNobody.asNobody = true;
+    const pid_t pid = tool.Start({"cipher", "--code-file", "code.txt", "large.txt"}, "", asNobody);
+    const std::string proc = "/proc/" + std::to_string(pid);
+    bool noCore = false;
+    bool rootOwned = false;
+    // Until both show or the tool ends: they are set first thing in main.
+    for (int status = 0; !(noCore && rootOwned) && waitpid(pid, &status, WNOHANG) == 0;) {
+        std::ifstream limits(proc + "/limits");
+        for (std::string line; std::getline(limits, line);) {
+            if (line.starts_with("Max core file size")) {
+                std::istringstream fields(line.substr(18));
+                std::string soft;
+                std::string hard;
+                fields >> soft >> hard;
+                noCore = soft == "0" && hard == "0";
+            }
+        }
+        struct stat st {};
+        rootOwned = stat((proc + "/status").c_str(), &st) == 0 && st.st_uid == 0;
+    }
+    kill(pid, SIGKILL);
+    const velmora::cli::ToolRun run = tool.Finish(pid, asNobody);
+    EXPECT_TRUE(noCore);
+    EXPECT_TRUE(rootOwned);
+    EXPECT_EQ(run.err, "");
 }
 
 } // namespace
