@@ -14,6 +14,9 @@ namespace velmora::core {
 
 using FieldId = settings::Field;
 
+// Larger font sizes in the settings file are taken as this one.
+inline constexpr std::int32_t kMaxPointSize = 1000;
+
 // What never changes about a field.
 struct FieldDescription {
     FieldId id;
@@ -55,8 +58,8 @@ struct FieldParts {
 
 // One field while the program runs.
 struct FieldModel {
-    FieldModel(const FieldDescription& description, FieldParts parts)
-        : description(description), parts(parts), carry(description.carryStart) {}
+    FieldModel(const FieldDescription& about, FieldParts screen)
+        : description(about), parts(screen), carry(about.carryStart) {}
 
     const FieldDescription& description;
     FieldParts parts;
