@@ -3,6 +3,7 @@
 #include "Cipher.h"
 #include "StandardStreams.h"
 #include "TextFile.h"
+#include "core/Messages.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -14,10 +15,8 @@ namespace velmora::cli {
 
 namespace {
 
-constexpr const char* kExists = "The file with such name already exists. Replace a name of a file";
-
-int Fail(const std::string& message) {
-    std::fputs((message + "\n").c_str(), stderr);
+int Fail(std::string_view message) {
+    std::fputs((std::string(message) + "\n").c_str(), stderr);
     return kExitFailed;
 }
 
@@ -72,7 +71,7 @@ int Output(const Options& options, std::u16string_view text) {
         case textfile::WriteStatus::Written:
             return kExitDone;
         case textfile::WriteStatus::Exists:
-            return Fail(kExists);
+            return Fail(core::kNameTaken);
         case textfile::WriteStatus::Failed:
             return Fail(written.error);
         }
@@ -90,13 +89,8 @@ int Run(const Options& options) {
     // Refuse before reading and ciphering what may be a large text; the
     // save itself refuses again should the name be taken meanwhile (and
     // reports a folder of that name as what it is).
-    if (options.output) {
-        std::error_code ec;
-        const auto status =
-            std::filesystem::symlink_status(textfile::PathFromArgument(*options.output), ec);
-        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
-            return Fail(kExists);
-        }
+    if (options.output && core::NameTaken(textfile::PathFromArgument(*options.output))) {
+        return Fail(core::kNameTaken);
     }
 
     std::string error;
@@ -116,26 +110,22 @@ int Run(const Options& options) {
             return Output(options, u"");
         }
         if (!BuildTable(table, code)) {
-            return Fail("There is no code");
+            return Fail(core::kNoCode);
         }
         return Output(options, CipherAndLayOut(table, std::move(text), options.lines));
     }
 
-    const std::size_t figures = CountFigures(text);
-    if (figures == 0) {
-        return Fail("There is no ciphered text");
-    }
-    if (figures < 8) {
-        return Fail("Not enough the ciphered text.");
+    if (const std::optional<std::string_view> refused = core::CheckCipheredText(text)) {
+        return Fail(*refused);
     }
     if (!BuildTable(table, code)) {
-        return Fail("There is no code");
+        return Fail(core::kNoCode);
     }
     // The engine gathers and reorders the figures inside the text's own
     // memory and frees it when done.
     const std::optional<std::u16string> decoded = DecodeCipheredText(table, std::move(text));
     if (!decoded) {
-        return Fail("With this code the text will not be decoded");
+        return Fail(core::kNotDecoded);
     }
     return Output(options, *decoded);
 }

@@ -2,24 +2,9 @@
 #include "Window.h"
 
 #include "Messages.h"
+#include "ScopeExit.h"
 
 namespace velmora::core {
-
-namespace {
-
-// Undoes what a command set up, on every way out of it.
-template <class Undo> class ScopeExit {
-  public:
-    explicit ScopeExit(Undo undo) : undo_(std::move(undo)) {}
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-    ~ScopeExit() { undo_(); }
-
-  private:
-    Undo undo_;
-};
-
-} // namespace
 
 void Window::Cipher() {
     Command([this] { RunCipher(); });
