@@ -1,15 +1,11 @@
 // The errors the platform layer reports (a field that cannot take the
-// focus); the window's commands show them with their text.
+// focus): the core's command errors, shown with their text.
 #pragma once
 
-#include <stdexcept>
+#include "core/CommandError.h"
 
 namespace velmora::platform {
 
-// An error that the platform layer reports, with its message text.
-class PlatformError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+using PlatformError = core::CommandError;
 
 } // namespace velmora::platform
