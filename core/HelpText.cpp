@@ -27,7 +27,7 @@ std::vector<std::string> HelpLines() {
         "not",
         "At the request of the user I can make the same program, but",
         "Already with other internal coding, the program will be individual.",
-        std::string("Author of the program: ") + kMaintainers,
+        std::string("Author of the program: ") + kMaintainers + ". Version " + kVersion,
         kEmailAddress,
         kWebAddress,
         kSourceAddress,

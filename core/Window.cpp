@@ -122,7 +122,9 @@ void Window::Save(FieldId id) {
 // error is shown once the hourglass is gone.
 void Window::LoadFile(FieldModel& model, const fs::path& name) {
     const WaitCursor wait(platform_);
-    textfile::ReadResult read = textfile::ReadTextFile(name);
+    // Only a regular file: a named pipe or a device would hold the window
+    // until someone wrote to it.
+    textfile::ReadResult read = textfile::ReadTextFile(name, textfile::Accept::RegularOnly);
     if (!read.ok) {
         throw CommandError(read.error);
     }

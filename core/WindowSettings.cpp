@@ -62,7 +62,7 @@ void Window::SwitchCarry(FieldId id) {
 
 void Window::CheckWritten(const settings::WriteResult& result) const {
     if (!result.ok()) {
-        throw CommandError(settings::FormatPathMessage(kUnableToWrite, result.path));
+        throw CommandError(settings::FormatWriteFailure(kUnableToWrite, result));
     }
 }
 

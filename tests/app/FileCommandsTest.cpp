@@ -13,6 +13,8 @@
 #include <optional>
 #include <system_error>
 
+#include <sys/stat.h>
+
 using velmora::dialogs::FileRole;
 using velmora::platform::CommandLabel;
 using velmora::platform::MemoField;
@@ -107,6 +109,10 @@ const FileCase kFileCases[] = {
      u"a\r\nb\r\nc\r\nd\r\n\r\ne"},
     {"NoMarkLf", "plain\nlines\n", u"plain\r\nlines\r\n"},
     {"NoMarkNoFinalBreak", "plain\r\nlines", u"plain\r\nlines"},
+    {"NoMarkWindows1252",
+     "Gr\xFC\xDF"
+     "e \x80\r\n",
+     u"Gr\u00FC\u00DFe \u20AC\r\n"},
     {"EmptyFile", "", u""},
     {"OnlyTheMark", "\xFF\xFE", u""},
     // The whole file, not the part before the NUL.

@@ -111,7 +111,9 @@ TEST(HelpText, HasItsFixedLinesJoinedByCrLf) {
     EXPECT_EQ(lines[0], "Program \"Velmora\" reliably ciphers the text, change of anyone");
     EXPECT_EQ(lines[12], "necessary to click  By the button to hide.");
     EXPECT_EQ(lines[17], "Already with other internal coding, the program will be individual.");
-    EXPECT_EQ(lines[18], std::string("Author of the program: ") + kMaintainers);
+    // The same version as velmora-cli --version and the package.
+    EXPECT_EQ(lines[18], std::string("Author of the program: ") + kMaintainers + ". Version " +
+                             VELMORA_VERSION);
     EXPECT_EQ(lines[19], kEmailAddress);
     EXPECT_EQ(lines[20], kWebAddress);
     EXPECT_EQ(lines[21], kSourceAddress);

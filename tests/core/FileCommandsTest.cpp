@@ -11,6 +11,8 @@
 #include <set>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace velmora::test {
 namespace {
 
@@ -111,8 +113,9 @@ TEST_F(FileCommandsTest, OpeningATextLeavesBothFlagsAlone) {
 
 struct UnreadableCase {
     const char* name;
-    const char* file; // in the test's folder; "dir.txt" is made a folder
-    std::errc reason;
+    const char* file; // in the test's folder; "dir.txt" is made a folder,
+                      // "fifo.txt" a named pipe that no one writes to
+    std::string reason;
 };
 
 class UnreadableFileTest : public FileCommandsTest,
@@ -120,9 +123,9 @@ class UnreadableFileTest : public FileCommandsTest,
 
 TEST_P(UnreadableFileTest, NamesTheFileAndKeepsTheFieldAndTheFlag) {
     fs::create_directory(folder / "dir.txt");
+    ASSERT_EQ(mkfifo((folder / "fifo.txt").c_str(), 0600), 0);
     const fs::path path = folder / GetParam().file;
-    const std::string expected =
-        "Cannot open file \"" + path.string() + "\". " + Reason(GetParam().reason);
+    const std::string expected = "Cannot open file \"" + path.string() + "\". " + GetParam().reason;
     for (const FieldId id : kBoth) {
         for (const bool flag : {false, true}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(id)) + (flag ? " marked" : ""));
@@ -139,14 +142,16 @@ TEST_P(UnreadableFileTest, NamesTheFileAndKeepsTheFieldAndTheFlag) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileTest,
-                         ::testing::Values(UnreadableCase{"Missing", "missing.txt",
-                                                          std::errc::no_such_file_or_directory},
-                                           UnreadableCase{"InAMissingFolder", "nowhere/x.txt",
-                                                          std::errc::no_such_file_or_directory},
-                                           UnreadableCase{"AFolder", "dir.txt",
-                                                          std::errc::is_a_directory}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFileTest,
+    ::testing::Values(UnreadableCase{"Missing", "missing.txt",
+                                     Reason(std::errc::no_such_file_or_directory)},
+                      UnreadableCase{"InAMissingFolder", "nowhere/x.txt",
+                                     Reason(std::errc::no_such_file_or_directory)},
+                      UnreadableCase{"AFolder", "dir.txt", Reason(std::errc::is_a_directory)},
+                      // It would block the window until someone wrote.
+                      UnreadableCase{"ANamedPipe", "fifo.txt", "Is a named pipe"}),
+    CaseName());
 
 TEST_F(FileCommandsTest, RefusesAnExistingNameAndLeavesTheFileAlone) {
     WriteBytes(folder / "old.txt", "old bytes");
