@@ -1,11 +1,10 @@
-#include "Unit1.h"
+#include "Unit1Core.h"
 
 #include "platform/Anchors.h"
 #include "platform/Fonts.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
@@ -76,7 +75,9 @@ void TForm1::Build() {
     setWindowIcon(QIcon(QStringLiteral(":/velmora.svg")));
     CreateComponents();
     ConnectCommands();
-    FormCreate();
+    ConnectCore();
+    core_->window.Start();
+    setAcceptDrops(true);
 }
 
 TForm1::~TForm1() = default;
@@ -248,24 +249,4 @@ void TForm1::ConnectCommands() {
     };
     for (const auto& [action, slot] : items)
         connect(action, &QAction::triggered, this, slot);
-}
-
-void TForm1::FormCreate() {
-    Memo1->Clear();
-    memo2->Clear();
-    // A current folder that no longer exists leaves SettingsDir empty
-    // rather than stopping the start.
-    std::error_code error;
-    SettingsDir = std::filesystem::current_path(error);
-    ApplySettings();
-    AcceptDroppedFiles();
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-    // The close button is a command like "Close": it waits for "Cipher".
-    if (cipherRunning_) {
-        event->ignore();
-        return;
-    }
-    QMainWindow::closeEvent(event);
 }

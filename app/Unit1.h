@@ -1,9 +1,8 @@
 // The main window: the text field, the code field, the column of command
-// labels, the "Lines" check box and the menu.
+// labels, the "Lines" check box and the menu. Every command is the core's
+// (core/Window.h); this class builds the widgets and forwards to it.
 #pragma once
 
-#include "Cipher.h"
-#include "DisplaySettings.h"
 #include "platform/CommandLabel.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoField.h"
@@ -11,7 +10,6 @@
 #include <QMainWindow>
 #include <QStringList>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -80,17 +78,17 @@ class TForm1 : public QMainWindow {
     QAction* men5 = nullptr;
 
     // True while "Cipher" works and lets the window process events.
-    bool CipherRunning() const { return cipherRunning_; }
+    bool CipherRunning() const;
 
     // For tests: runs inside "Cipher" after each block's pending events.
-    void SetBetweenBlocksHook(std::function<void()> hook) { betweenBlocksHook_ = std::move(hook); }
+    void SetBetweenBlocksHook(std::function<void()> hook);
 
     // Loads the first of the files dropped onto the window; dropEvent calls
     // it once the drag is over.
     void DropFiles(const QStringList& paths);
     // Where the drop reads the Ctrl key from (tests set their own).
     using KeyboardState = std::function<Qt::KeyboardModifiers()>;
-    void SetKeyboardState(KeyboardState state) { keyboardState_ = std::move(state); }
+    void SetKeyboardState(KeyboardState state);
 
   public slots:
     void Label5Click();  // open a text file
@@ -124,59 +122,20 @@ class TForm1 : public QMainWindow {
     void dropEvent(QDropEvent* event) override;
 
   private:
+    struct Core;
+
     void Build();
     void CreateComponents();
     void CreateFieldColumn();
     void CreateCommandColumn();
     void CreateMenu();
     void ConnectCommands();
-    void FormCreate();
-    void ApplySettings();
-    void AcceptDroppedFiles();
-
-    // Every command runs through here: none starts while "Cipher" works,
-    // and an error escaping one goes to the default error handler.
-    void Command(const std::function<void()>& body);
-
-    bool ApplyTableRule();
-    void Cipher();
-    void Decode();
-    void CipherBetweenBlocks();
-
-    // Files (Unit1Files.cpp).
-    void OpenFile(velmora::platform::MemoField* field, velmora::dialogs::FileRole role);
-    void SaveFile(const velmora::platform::MemoField* field, velmora::dialogs::FileRole role);
-    void LoadFile(velmora::platform::MemoField* field, const QString& name);
+    void ConnectCore();
     bool TakesDrop(const QDropEvent* event) const;
-
-    // Display settings (Unit1Settings.cpp).
-    std::filesystem::path SettingsFile() const;
-    velmora::platform::MemoField* FieldOf(velmora::settings::Field field) const;
-    std::int32_t& CarryOf(velmora::settings::Field field);
-    void ApplyFieldSettings(velmora::settings::Field field,
-                            const velmora::settings::FieldSettings& values);
-    void ChooseFont(velmora::settings::Field field);
-    void ChooseBackground(velmora::settings::Field field);
-    void SwitchCarry(velmora::settings::Field field);
 
     std::unique_ptr<velmora::dialogs::Dialogs> ownDialogs_;
     velmora::dialogs::Dialogs& dialogs_;
-    KeyboardState keyboardState_;
-
-    velmora::CodeTable codeTable_;
-    std::filesystem::path SettingsDir;
-    std::int32_t TextCarry = velmora::settings::kTextCarryStart;
-    std::int32_t CodeCarry = velmora::settings::kCodeCarryStart;
-    // The colour values the settings file gets, per field (text, code): the
-    // dialogs start from them, and a field in its designed look has the
-    // system colours.
-    velmora::settings::ColorValue fontColor_[2] = {velmora::settings::kWindowTextColor,
-                                                   velmora::settings::kWindowTextColor};
-    velmora::settings::ColorValue background_[2] = {
-        velmora::settings::SystemColor(velmora::settings::kSystemWindow),
-        velmora::settings::SystemColor(velmora::settings::kSystemWindow)};
-    bool cipherRunning_ = false;
-    std::function<void()> betweenBlocksHook_;
+    std::unique_ptr<Core> core_;
     velmora::platform::AnchorSet* panel1Anchors_ = nullptr;
     velmora::platform::AnchorSet* panel2Anchors_ = nullptr;
 };

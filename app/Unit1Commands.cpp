@@ -1,104 +1,138 @@
-// The main window's commands that act on the fields directly, the help
-// window and the program site.
-#include "Unit1.h"
+// The main window's commands: each click, menu item and close goes to the
+// core, which decides what happens.
+#include "Unit1Core.h"
 #include "Unit2.h"
 
-#include "ProgramInfo.h"
-#include "platform/ErrorHandler.h"
+#include <QCloseEvent>
 
-#include <QDesktopServices>
-#include <QLabel>
-#include <QUrl>
+using velmora::core::FieldId;
 
-void TForm1::Command(const std::function<void()>& body) {
-    // "Cipher" lets events run between its blocks; a click that arrives
-    // then is dropped, so nothing can change what it reads or rebuild the
-    // code table under it.
-    if (cipherRunning_)
-        return;
-    velmora::platform::RunCommand(body);
+TForm1::Core::Core(TForm1& form, velmora::dialogs::Dialogs& dialogs)
+    : textField(form.Memo1), codeField(form.memo2), textCaption(form.Label3),
+      textLatent(form.Label4), textHide(form.Label10), textShow(form.Label9),
+      codeCaption(form.Label2), codeLatent(form.Label1), codeHide(form.Label16),
+      codeShow(form.Label15), lines(form.CheckBox1), platform(&form, dialogs,
+                                                              [] {
+                                                                  if (Form2 != nullptr)
+                                                                      Form2->exec();
+                                                              }),
+      window({{textField, textCaption, textLatent, textHide, textShow},
+              {codeField, codeCaption, codeLatent, codeHide, codeShow},
+              lines},
+             platform) {}
+
+void TForm1::ConnectCore() {
+    core_ = std::make_unique<Core>(*this, dialogs_);
 }
 
-void TForm1::Label10Click() {
-    Command([this] {
-        Memo1->hide();
-        Label3->hide();
-        Label4->show();
-        Label9->show();
-        Label10->hide();
-    });
+bool TForm1::CipherRunning() const {
+    return core_->window.CipherRunning();
+}
+
+void TForm1::SetBetweenBlocksHook(std::function<void()> hook) {
+    core_->window.SetBetweenBlocksHook(std::move(hook));
+}
+
+void TForm1::SetKeyboardState(KeyboardState state) {
+    core_->platform.SetKeyboardState(std::move(state));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!core_->window.MayClose()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TForm1::Label5Click() {
+    core_->window.Open(FieldId::Text);
+}
+
+void TForm1::Label6Click() {
+    core_->window.Save(FieldId::Text);
+}
+
+void TForm1::Label7Click() {
+    core_->window.Cipher();
+}
+
+void TForm1::Label8Click() {
+    core_->window.Decode();
 }
 
 void TForm1::Label9Click() {
-    Command([this] {
-        Memo1->show();
-        Label4->hide();
-        Label3->show();
-        Label9->hide();
-        Label10->show();
-    });
+    core_->window.Show(FieldId::Text);
 }
 
-void TForm1::Label16Click() {
-    Command([this] {
-        memo2->hide();
-        Label2->hide();
-        Label1->show();
-        Label15->show();
-        Label16->hide();
-    });
-}
-
-void TForm1::Label15Click() {
-    Command([this] {
-        memo2->show();
-        Label1->hide();
-        Label2->show();
-        Label15->hide();
-        Label16->show();
-    });
-}
-
-void TForm1::Label23Click() {
-    Command([this] {
-        Memo1->TakeFocus();
-        Memo1->SelectAll();
-    });
-}
-
-void TForm1::Label25Click() {
-    Command([this] {
-        memo2->TakeFocus();
-        memo2->SelectAll();
-    });
+void TForm1::Label10Click() {
+    core_->window.Hide(FieldId::Text);
 }
 
 void TForm1::Label11Click() {
-    Command([this] { Memo1->Clear(); });
+    core_->window.Clear(FieldId::Text);
+}
+
+void TForm1::Label13Click() {
+    core_->window.Open(FieldId::Code);
+}
+
+void TForm1::Label14Click() {
+    core_->window.Save(FieldId::Code);
+}
+
+void TForm1::Label15Click() {
+    core_->window.Show(FieldId::Code);
+}
+
+void TForm1::Label16Click() {
+    core_->window.Hide(FieldId::Code);
 }
 
 void TForm1::Label17Click() {
-    Command([this] {
-        memo2->Clear();
-        // The table on hand belongs to a code that is no longer on the
-        // screen: the next "Cipher" or "Decode" must not use it silently.
-        memo2->SetModified(true);
-    });
+    core_->window.Clear(FieldId::Code);
 }
 
 void TForm1::Label18Click() {
-    Command([this] { close(); });
+    core_->window.Close();
+}
+
+void TForm1::Label23Click() {
+    core_->window.Allocate(FieldId::Text);
+}
+
+void TForm1::Label25Click() {
+    core_->window.Allocate(FieldId::Code);
+}
+
+void TForm1::met3Click() {
+    core_->window.ChooseFont(FieldId::Text);
+}
+
+void TForm1::met4Click() {
+    core_->window.ChooseColor(FieldId::Text);
+}
+
+void TForm1::met5Click() {
+    core_->window.SwitchCarry(FieldId::Text);
+}
+
+void TForm1::met8Click() {
+    core_->window.ChooseFont(FieldId::Code);
+}
+
+void TForm1::met9Click() {
+    core_->window.ChooseColor(FieldId::Code);
+}
+
+void TForm1::met10Click() {
+    core_->window.SwitchCarry(FieldId::Code);
 }
 
 void TForm1::men4Click() {
-    Command([] {
-        if (Form2 != nullptr)
-            Form2->exec();
-    });
+    core_->window.Help();
 }
 
 void TForm1::men5Click() {
-    // Whether a browser opens is the desktop's business; a failure is not
-    // reported.
-    Command([] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(velmora::kWebAddress))); });
+    core_->window.ProgramSite();
 }

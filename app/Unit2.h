@@ -4,7 +4,6 @@
 #include "platform/MemoField.h"
 
 #include <QDialog>
-#include <QStringList>
 
 class TForm2 : public QDialog {
     Q_OBJECT
@@ -13,9 +12,6 @@ class TForm2 : public QDialog {
     explicit TForm2(QWidget* parent = nullptr);
 
     velmora::platform::MemoField* Memo1 = nullptr;
-
-    // The help text, one entry per line.
-    static QStringList HelpLines();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 #include "Cipher.h"
 #include "StandardStreams.h"
 #include "TextFile.h"
+#include "core/Messages.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -14,11 +15,8 @@ namespace velmora::cli {
 
 namespace {
 
-constexpr const char* kExists = "The file with such name already exists. Replace a name of a file";
-constexpr const char* kCodeTooLong = "The code is too long";
-
-int Fail(const std::string& message) {
-    std::fputs((message + "\n").c_str(), stderr);
+int Fail(std::string_view message) {
+    std::fputs((std::string(message) + "\n").c_str(), stderr);
     return kExitFailed;
 }
 
@@ -45,14 +43,17 @@ bool ReadInput(const std::string& name, std::u16string& text, std::string& error
 // Builds the table as the window's commands do, and wipes the code's text
 // at once: from here on only the table holds the key. The message when
 // there is no table, else nothing.
-const char* BuildTable(CodeTable& table, CodeText& code) {
+std::optional<std::string_view> BuildTable(CodeTable& table, CodeText& code) {
     BuildCodeDigits(table, code.value);
     SecureWipe(code.value.data(), code.value.size() * sizeof(char16_t));
     std::u16string().swap(code.value);
     if (table.CodeTooLong) {
-        return kCodeTooLong;
+        return core::kCodeTooLong;
     }
-    return !table.CodeMissing && table.Built() ? nullptr : "There is no code";
+    if (table.CodeMissing || !table.Built()) {
+        return core::kNoCode;
+    }
+    return std::nullopt;
 }
 
 // For a large text the laid-out figures are the bulk of the memory: the
@@ -73,7 +74,7 @@ int Output(const Options& options, std::u16string_view text) {
         case textfile::WriteStatus::Written:
             return kExitDone;
         case textfile::WriteStatus::Exists:
-            return Fail(kExists);
+            return Fail(core::kNameTaken);
         case textfile::WriteStatus::Failed:
             return Fail(written.error);
         }
@@ -95,7 +96,7 @@ int Run(const Options& options) {
         const textfile::WriteResult checked =
             textfile::CheckNewFile(textfile::PathFromArgument(*options.output));
         if (checked.status == textfile::WriteStatus::Exists) {
-            return Fail(kExists);
+            return Fail(core::kNameTaken);
         }
         if (checked.status == textfile::WriteStatus::Failed) {
             return Fail(checked.error);
@@ -118,27 +119,23 @@ int Run(const Options& options) {
         if (text.empty()) {
             return Output(options, u"");
         }
-        if (const char* message = BuildTable(table, code)) {
-            return Fail(message);
+        if (const std::optional<std::string_view> refused = BuildTable(table, code)) {
+            return Fail(*refused);
         }
         return Output(options, CipherAndLayOut(table, std::move(text), options.lines));
     }
 
-    const std::size_t figures = CountFigures(text);
-    if (figures == 0) {
-        return Fail("There is no ciphered text");
+    if (const std::optional<std::string_view> refused = core::CheckCipheredText(text)) {
+        return Fail(*refused);
     }
-    if (figures < 8) {
-        return Fail("Not enough the ciphered text.");
-    }
-    if (const char* message = BuildTable(table, code)) {
-        return Fail(message);
+    if (const std::optional<std::string_view> refused = BuildTable(table, code)) {
+        return Fail(*refused);
     }
     // The engine gathers and reorders the figures inside the text's own
     // memory and frees it when done.
     const std::optional<std::u16string> decoded = DecodeCipheredText(table, std::move(text));
     if (!decoded) {
-        return Fail("With this code the text will not be decoded");
+        return Fail(core::kNotDecoded);
     }
     return Output(options, *decoded);
 }

@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "DisplaySettings.h"
 #include "FuzzSupport.h"
-#include "IniFile.h"
 #include "Unicode.h"
 #include "Windows1252.h"
+#include "core/DisplaySettings.h"
+#include "core/IniFile.h"
 
 namespace {
 

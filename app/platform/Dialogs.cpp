@@ -4,8 +4,8 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -20,14 +20,6 @@
 
 namespace velmora::dialogs {
 namespace {
-
-int Index(FileRole role) {
-    return role == FileRole::Text ? 0 : 1;
-}
-
-QString FolderOf(const QString& fileName) {
-    return QFileInfo(fileName).absolutePath();
-}
 
 // The shortest style name of the font's face with its weight and slant. Given
 // none, the font chooser may pick an oblique style for a regular font.
@@ -57,56 +49,20 @@ std::optional<T> TakeAnswer(std::deque<std::optional<T>>& answers, int& unanswer
 
 } // namespace
 
-std::vector<FileFilter> ParseFilter(const QString& filter) {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    std::vector<FileFilter> filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        filters.push_back({parts[i], parts[i + 1]});
-    }
-    return filters;
-}
-
-QString WithDefaultExtension(const QString& name, const QString& extension) {
-    qsizetype lastPart = name.lastIndexOf(QLatin1Char('/')) + 1;
+QString FromPath(const std::filesystem::path& path) {
 #ifdef Q_OS_WIN
-    lastPart = std::max(lastPart, name.lastIndexOf(QLatin1Char('\\')) + 1);
+    return QString::fromStdWString(path.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
 #endif
-    if (lastPart == name.size() || name.indexOf(QLatin1Char('.'), lastPart) >= 0) {
-        return name;
-    }
-    return name + QLatin1Char('.') + extension;
 }
 
-std::optional<QString> Dialogs::OpenFile(FileRole role) {
-    FileRequest request;
-    request.role = role;
-    request.filters = ParseFilter(QString::fromLatin1(kTextFilesFilter));
-    request.fileName = lastOpened_[Index(role)];
-    request.folder = lastFolder_;
-    std::optional<QString> chosen = ShowFileDialog(request);
-    if (!chosen || chosen->isEmpty()) {
-        return std::nullopt;
-    }
-    lastOpened_[Index(role)] = *chosen;
-    lastFolder_ = FolderOf(*chosen);
-    return chosen;
-}
-
-std::optional<QString> Dialogs::SaveFile(FileRole role) {
-    FileRequest request;
-    request.role = role;
-    request.save = true;
-    request.filters = ParseFilter(QString::fromLatin1(kTextFilesFilter));
-    request.folder = lastFolder_;
-    request.defaultExtension = QString::fromLatin1(kDefaultExtension);
-    const std::optional<QString> chosen = ShowFileDialog(request);
-    if (!chosen || chosen->isEmpty()) {
-        return std::nullopt;
-    }
-    // Some platform dialogs ignore the default extension: add it here too.
-    QString name = WithDefaultExtension(*chosen, request.defaultExtension);
-    lastFolder_ = FolderOf(name);
-    return name;
+std::filesystem::path ToPath(const QString& name) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(name.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(name).toStdString());
+#endif
 }
 
 void ConfigureFileDialog(QFileDialog& dialog, const FileRequest& request) {
@@ -117,20 +73,22 @@ void ConfigureFileDialog(QFileDialog& dialog, const FileRequest& request) {
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     QStringList filters;
     for (const FileFilter& filter : request.filters) {
-        filters << filter.caption + QStringLiteral(" (") +
-                       filter.patterns.split(QLatin1Char(';')).join(QLatin1Char(' ')) +
+        filters << QString::fromStdString(filter.caption) + QStringLiteral(" (") +
+                       QString::fromStdString(filter.patterns)
+                           .split(QLatin1Char(';'))
+                           .join(QLatin1Char(' ')) +
                        QLatin1Char(')');
     }
     dialog.setNameFilters(filters);
     if (!filters.isEmpty()) {
         dialog.selectNameFilter(filters.first());
     }
-    dialog.setDefaultSuffix(request.defaultExtension);
-    if (!request.folder.isEmpty()) {
-        dialog.setDirectory(request.folder);
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (!request.folder.empty()) {
+        dialog.setDirectory(FromPath(request.folder));
     }
-    if (!request.fileName.isEmpty()) {
-        dialog.selectFile(request.fileName);
+    if (!request.fileName.empty()) {
+        dialog.selectFile(FromPath(request.fileName));
     }
 }
 

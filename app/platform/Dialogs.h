@@ -1,21 +1,19 @@
 // Every dialog the main window shows, behind one seam so that tests can
-// answer them without a person: `Dialogs` is what the window calls,
-// `QtDialogs` shows real dialogs, `ScriptedDialogs` answers from a script.
-//
-// The file dialogs' rules live in `Dialogs` itself, so that both kinds obey
-// them: the filter "Text files|*.txt|Text files|*.TXT" (two entries, the first
-// chosen), open dialogs starting at the file name of their last use, save
-// dialogs starting empty and giving a name without an extension ".txt", and no
-// question before overwriting (the window makes its own test).
+// answer them without a person: `Dialogs` is what the window's platform
+// calls, `QtDialogs` shows real dialogs, `ScriptedDialogs` answers from a
+// script. The file dialogs' rules (filter, remembered names, default
+// extension) are the core's (core/FileDialogs.h); here they are only shown.
 #pragma once
 
-#include "DisplaySettings.h"
+#include "core/DisplaySettings.h"
+#include "core/Platform.h"
 
 #include <QDialog>
 #include <QFont>
 #include <QString>
 
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -28,34 +26,9 @@ namespace velmora::dialogs {
 
 using settings::ColorValue;
 
-inline constexpr char kTextFilesFilter[] = "Text files|*.txt|Text files|*.TXT";
-inline constexpr char kDefaultExtension[] = "txt";
-
-// One entry of a filter: "Text files" and "*.txt".
-struct FileFilter {
-    QString caption;
-    QString patterns; // separated by ";"
-    friend bool operator==(const FileFilter&, const FileFilter&) = default;
-};
-
-// "caption|patterns|caption|patterns..." split into its entries.
-std::vector<FileFilter> ParseFilter(const QString& filter);
-
-// `name` with "." and `extension` added when its last part has no "." at all.
-QString WithDefaultExtension(const QString& name, const QString& extension);
-
-// Which file a dialog is for: the text field's or the code field's.
-enum class FileRole { Text, Code };
-
-// What a file dialog is to show.
-struct FileRequest {
-    FileRole role = FileRole::Text;
-    bool save = false;
-    std::vector<FileFilter> filters; // the first one chosen
-    QString fileName;                // to show selected; empty for none
-    QString folder;                  // to start in when fileName is empty
-    QString defaultExtension;        // save dialogs
-};
+using core::FileFilter;
+using core::FileRequest;
+using core::FileRole;
 
 // A font together with the colour to write it in.
 struct FontChoice {
@@ -68,8 +41,7 @@ class Dialogs {
     virtual ~Dialogs() = default;
 
     // The chosen file's full name, or nullopt when the user cancelled.
-    std::optional<QString> OpenFile(FileRole role);
-    std::optional<QString> SaveFile(FileRole role);
+    virtual std::optional<QString> ShowFileDialog(const FileRequest& request) = 0;
 
     // Face, style, size, underline, strike-out and colour. `color` is the
     // field's colour value as it stands; when the user does not choose a
@@ -78,14 +50,11 @@ class Dialogs {
     virtual std::optional<FontChoice> ChooseFont(const QFont& font, ColorValue color) = 0;
     // Starts at `color`; the answer is always a plain colour.
     virtual std::optional<ColorValue> ChooseColor(ColorValue color) = 0;
-
-  protected:
-    virtual std::optional<QString> ShowFileDialog(const FileRequest& request) = 0;
-
-  private:
-    QString lastOpened_[2]; // per FileRole
-    QString lastFolder_;    // of the last file chosen in any of them
 };
+
+// A file name as Qt spells it, and back: the bytes Qt itself would use.
+QString FromPath(const std::filesystem::path& path);
+std::filesystem::path ToPath(const QString& name);
 
 // Sets up `dialog` as `request` says.
 void ConfigureFileDialog(QFileDialog& dialog, const FileRequest& request);
@@ -127,8 +96,6 @@ class QtDialogs final : public Dialogs {
 
     std::optional<FontChoice> ChooseFont(const QFont& font, ColorValue color) override;
     std::optional<ColorValue> ChooseColor(ColorValue color) override;
-
-  protected:
     std::optional<QString> ShowFileDialog(const FileRequest& request) override;
 
   private:
@@ -160,8 +127,6 @@ class ScriptedDialogs final : public Dialogs {
 
     std::optional<FontChoice> ChooseFont(const QFont& font, ColorValue color) override;
     std::optional<ColorValue> ChooseColor(ColorValue color) override;
-
-  protected:
     std::optional<QString> ShowFileDialog(const FileRequest& request) override;
 };
 

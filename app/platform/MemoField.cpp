@@ -2,7 +2,7 @@
 
 #include "platform/ErrorHandler.h"
 #include "platform/LongTextView.h"
-#include "platform/ScopeExit.h"
+#include "core/ScopeExit.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -74,23 +74,27 @@ void SetStyle(QFont& font, const FontStyle& style) {
     font.setStrikeOut(style.strikeOut);
 }
 
-FontKeys FontKeysOf(const QFont& font, ColorValue color) {
-    FontKeys keys;
+core::FontChoice FontChoiceOf(const QFont& font, ColorValue color) {
+    core::FontChoice choice;
+    choice.font = font;
+    choice.face = font.family().toStdString();
     // A font given in pixels has no point size of its own.
-    keys.size = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
-    keys.color = color;
-    keys.styleCode = StyleCode(StyleOf(font));
-    keys.face = font.family().toStdString();
-    return keys;
+    choice.pointSize = font.pointSize() > 0 ? font.pointSize() : QFontInfo(font).pointSize();
+    choice.style = StyleOf(font);
+    choice.color = color;
+    return choice;
 }
 
-QFont ApplyFontSettings(QFont font, const FieldSettings& settings) {
-    if (const std::optional<FontStyle> style = StyleFromCode(settings.styleCode)) {
-        SetStyle(font, *style);
+QFont ApplyFontChange(QFont font, const core::FontChange& change) {
+    if (const QFont* base = std::any_cast<QFont>(&change.base)) {
+        font = *base;
     }
-    if (settings.size > 0) {
-        font.setPointSize(std::min(settings.size, kMaxPointSize));
-    } else {
+    if (change.style) {
+        SetStyle(font, *change.style);
+    }
+    if (change.pointSize && *change.pointSize > 0) {
+        font.setPointSize(*change.pointSize);
+    } else if (change.pointSize) {
         const QFont standard = QGuiApplication::font();
         if (standard.pointSizeF() > 0) {
             font.setPointSizeF(standard.pointSizeF());
@@ -98,8 +102,8 @@ QFont ApplyFontSettings(QFont font, const FieldSettings& settings) {
             font.setPixelSize(standard.pixelSize());
         }
     }
-    if (!settings.face.empty()) {
-        font.setFamily(QString::fromStdString(settings.face));
+    if (!change.face.empty()) {
+        font.setFamily(QString::fromStdString(change.face));
     }
     return font;
 }

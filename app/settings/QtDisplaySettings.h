@@ -2,7 +2,9 @@
 // the font keys as QFont.
 #pragma once
 
-#include "DisplaySettings.h"
+#include "core/DisplaySettings.h"
+#include "core/Field.h"
+#include "core/Platform.h"
 
 #include <QColor>
 #include <QFont>
@@ -24,16 +26,11 @@ ColorValue ToColorValue(const QColor& color);
 FontStyle StyleOf(const QFont& font);
 void SetStyle(QFont& font, const FontStyle& style);
 
-// What "Font" stores for a font chosen together with a colour.
-FontKeys FontKeysOf(const QFont& font, ColorValue color);
+// A font chosen together with a colour, as the commands take it.
+core::FontChoice FontChoiceOf(const QFont& font, ColorValue color);
 
-// Larger sizes are clamped to this: a mistyped size in the file must not make
-// a field unusable.
-inline constexpr int kMaxPointSize = 1000;
-
-// `font` with the file's style (if its code is 1..16), size (0 or less: the
-// application font's size) and face (if not empty) applied, in that order.
-// The font colour and the background are applied apart, with ToQColor.
-QFont ApplyFontSettings(QFont font, const FieldSettings& settings);
+// The change applied to `font` (or to the QFont in change.base, if any):
+// style, size (0: the application font's size), face, in that order.
+QFont ApplyFontChange(QFont font, const core::FontChange& change);
 
 } // namespace velmora::settings

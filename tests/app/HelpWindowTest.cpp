@@ -1,6 +1,7 @@
 // The help window and "Program site".
-#include "ProgramInfo.h"
 #include "WindowFixture.h"
+#include "core/HelpText.h"
+#include "core/ProgramInfo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,25 +24,9 @@ class UrlCatcher : public QObject {
 
 class HelpWindowTest : public WindowFixture {};
 
-TEST_F(HelpWindowTest, HoldsTheFixedHelpTextLineByLine) {
-    const QStringList lines = TForm2::HelpLines();
-    ASSERT_EQ(lines.size(), 23);
-    EXPECT_EQ(lines[0],
-              QStringLiteral("Program \"Velmora\" reliably ciphers the text, change of anyone"));
-    EXPECT_EQ(lines[12], QStringLiteral("necessary to click  By the button to hide."));
-    EXPECT_EQ(
-        lines[17],
-        QStringLiteral("Already with other internal coding, the program will be individual."));
-    EXPECT_TRUE(lines[18].contains(QString::fromLatin1(velmora::kMaintainers)));
-    // The same version as velmora-cli --version and the package.
-    EXPECT_TRUE(lines[18].endsWith(QStringLiteral(" " VELMORA_VERSION)));
-    EXPECT_EQ(lines[19], QString::fromLatin1(velmora::kEmailAddress));
-    EXPECT_EQ(lines[20], QString::fromLatin1(velmora::kWebAddress));
-    EXPECT_EQ(lines[21], QString::fromLatin1(velmora::kSourceAddress));
-    EXPECT_TRUE(lines[22].isEmpty());
-    for (const QString& line : lines)
-        EXPECT_FALSE(line.contains(QLatin1Char('\n'))) << line.toStdString();
-    EXPECT_EQ(QString::fromStdU16String(Form2->Memo1->Text()), lines.join(QStringLiteral("\r\n")));
+TEST_F(HelpWindowTest, HoldsTheHelpTextWithItsLineBreaks) {
+    EXPECT_EQ(Form2->Memo1->Text(), velmora::core::HelpText());
+    EXPECT_EQ(Form2->Memo1->Text().substr(0, 9), u"Program \"");
 }
 
 TEST_F(HelpWindowTest, IsFixedInSizeAndItsTextCannotBeChanged) {

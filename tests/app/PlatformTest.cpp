@@ -1,10 +1,8 @@
 // The platform layer's small pieces: anchors, command labels, the message
-// box and its seam, the wait cursor and the default error handler.
+// box and its seam.
 #include "platform/Anchors.h"
 #include "platform/CommandLabel.h"
-#include "platform/ErrorHandler.h"
 #include "platform/Messages.h"
-#include "platform/WaitCursor.h"
 
 #include "WindowFixture.h"
 
@@ -137,60 +135,6 @@ TEST(MessageBox, IsTheSimpleBoxTitledWithTheProgramFileName) {
     QFont bold = QApplication::font();
     bold.setBold(true);
     EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 64);
-}
-
-struct ErrorCase {
-    const char* name;
-    std::exception_ptr error;
-    const char* text;
-};
-
-void PrintTo(const ErrorCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ErrorTextTest : public ::testing::TestWithParam<ErrorCase> {};
-
-TEST_P(ErrorTextTest, NamesTheError) {
-    EXPECT_EQ(ErrorText(GetParam().error).toStdString(), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    DefaultErrorHandler, ErrorTextTest,
-    ::testing::Values(
-        ErrorCase{"BadAlloc", std::make_exception_ptr(std::bad_alloc()), "Out of memory"},
-        ErrorCase{"LengthError", std::make_exception_ptr(std::length_error("basic_string")),
-                  "Out of memory"},
-        ErrorCase{"FileError",
-                  std::make_exception_ptr(std::runtime_error(
-                      "Cannot open file \"/tmp/x.txt\". No such file or directory")),
-                  "Cannot open file \"/tmp/x.txt\". No such file or directory"},
-        ErrorCase{
-            "PlatformError",
-            std::make_exception_ptr(PlatformError("Cannot focus a disabled or invisible window")),
-            "Cannot focus a disabled or invisible window"},
-        ErrorCase{"NotAnException", std::make_exception_ptr(42), "Unknown error"}),
-    CaseName());
-
-TEST(RunCommand, ShowsTheEscapedErrorAfterTheCommandsGuardsUnwound) {
-    std::vector<CapturedMessage> shown;
-    const MessageSink previous = SetMessageSink([&](const QString& text) {
-        shown.push_back({text, WaitCursorShown()});
-    });
-    bool reachedEnd = false;
-    RunCommand([&] {
-        const WaitCursor wait;
-        ASSERT_TRUE(WaitCursorShown());
-        throw std::runtime_error("Unable to write to /ro/Velmora Font.ini");
-        reachedEnd = true;
-    });
-    SetMessageSink(previous);
-
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, QStringLiteral("Unable to write to /ro/Velmora Font.ini"));
-    EXPECT_FALSE(shown[0].waitCursor) << "the hourglass must be gone when the error shows";
-    EXPECT_FALSE(WaitCursorShown());
-    EXPECT_FALSE(reachedEnd);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
-// "Font", "Color" and "Carry" through the real window: the settings file
-// before and after each command, the settings applied at the next start,
-// and a settings file that cannot be written.
+// "Font", "Color" and "Carry" through the real window: the chosen fonts and
+// colours on the widgets, and the settings file applied to them at the next
+// start. What each command writes, and a file that cannot be written, is
+// tested in the core's tests.
 #include "WindowFixture.h"
 
-#include "DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "platform/Fonts.h"
 
 #include <QAction>
@@ -49,108 +50,12 @@ class SettingsCommandsTest : public WindowFixture {
     }
 };
 
-// --- Each command on a file that a person has edited: only its own keys
-// change, everything else stays line for line.
-
-const std::string kEdited = "; Velmora display settings\r\n"
-                            "[Other]\r\n"
-                            "ab5=1\r\n"
-                            "\r\n"
-                            "[FON1]\r\n"
-                            "AB5=123\r\n"
-                            "Kab6 = 1\r\n"
-                            "kab2=$FF\r\n"
-                            "; end of fon1\r\n"
-                            "\r\n"
-                            "[last]\r\n"
-                            "x=1\r\n";
-
-struct CommandCase {
-    const char* name;
-    QAction* TForm1::*item;
-    std::optional<ScriptedDialogs::FontAnswer> font;
-    std::optional<ColorValue> color;
-    // kEdited's lines with these replaced (index, text) and inserted after
-    // line 7 ("kab2=$FF"), in order.
-    std::vector<std::pair<std::size_t, std::string>> replaced;
-    std::vector<std::string> added;
-};
-
-void PrintTo(const CommandCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 QFont Font(const char* family, int points, bool bold, bool italic, bool underline = false) {
     QFont font(QString::fromLatin1(family), points);
     font.setBold(bold);
     font.setItalic(italic);
     font.setUnderline(underline);
     return font;
-}
-
-class CommandFileTest : public SettingsCommandsTest,
-                        public ::testing::WithParamInterface<CommandCase> {};
-
-TEST_P(CommandFileTest, RewritesOnlyItsOwnKeys) {
-    const CommandCase& c = GetParam();
-    StartWith(kEdited);
-    if (c.font)
-        dialogs.fontAnswers.push_back(c.font);
-    if (c.color)
-        dialogs.colorAnswers.push_back(c.color);
-
-    (form.get()->*c.item)->trigger();
-
-    std::vector<std::string> expected = Lines(kEdited);
-    for (const auto& [index, text] : c.replaced)
-        expected[index] = text + "\r";
-    std::size_t at = 8;
-    for (const std::string& line : c.added)
-        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(at++), line + "\r");
-    EXPECT_EQ(SettingsLines(), expected);
-    EXPECT_TRUE(messages.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Commands, CommandFileTest,
-    ::testing::Values(
-        CommandCase{"TextColor", &TForm1::met4, {}, 255, {{5, "AB5=255"}}, {}},
-        CommandCase{"CodeColor", &TForm1::met9, {}, 65280, {}, {"kab5=65280"}},
-        // ab6 is missing, so the flag starts at 0 and the text field switches
-        // to both scroll bars.
-        CommandCase{"TextCarry", &TForm1::met5, {}, {}, {}, {"ab6=1"}},
-        CommandCase{"CodeCarry", &TForm1::met10, {}, {}, {{6, "Kab6 = 0"}}, {}},
-        CommandCase{"TextFont",
-                    &TForm1::met3,
-                    ScriptedDialogs::FontAnswer{Font("DejaVu Sans", 14, true, false), 255},
-                    {},
-                    {},
-                    {"ab1=14", "ab2=255", "ab4=2", "ab3=DejaVu Sans"}},
-        // No colour chosen: the field's colour as the file gave it.
-        CommandCase{"CodeFontKeepingItsColour",
-                    &TForm1::met8,
-                    ScriptedDialogs::FontAnswer{Font("DejaVu Serif", 9, false, true, true), {}},
-                    {},
-                    {{7, "kab2=255"}},
-                    {"kab1=9", "kab4=15", "kab3=DejaVu Serif"}}),
-    CaseName());
-
-TEST_F(SettingsCommandsTest, AFirstColorInAnEmptyFolderWritesOnlyItsKey) {
-    dialogs.colorAnswers.push_back(255);
-    form->met9->trigger();
-    EXPECT_EQ(ReadBytes(Settings()), "[fon1]\nkab5=255\n");
-    EXPECT_EQ(folder.Entries(), std::set<std::string>{"Velmora Font.ini"});
-    EXPECT_EQ(form->memo2->BackgroundColor(), QColor(255, 0, 0));
-    EXPECT_EQ(dialogs.colorsAsked, std::vector<ColorValue>{kSystemWindow});
-}
-
-TEST_F(SettingsCommandsTest, CancelledDialogsWriteNothing) {
-    dialogs.fontAnswers = {std::nullopt, std::nullopt};
-    dialogs.colorAnswers = {std::nullopt, std::nullopt};
-    for (QAction* item : {form->met3, form->met4, form->met8, form->met9})
-        item->trigger();
-    EXPECT_EQ(folder.Entries(), std::set<std::string>{});
-    EXPECT_EQ(form->Memo1->font().pixelSize(), 13);
 }
 
 TEST_F(SettingsCommandsTest, AFontKeptAsDesignedIsTenPointsInTheWindowTextColour) {
@@ -348,125 +253,6 @@ INSTANTIATE_TEST_SUITE_P(
                       StyleCase{"Bold", "2", true, false, false, false},
                       StyleCase{"AllFour", "6", true, true, true, true},
                       StyleCase{"ItalicStrikeOut", "14", false, true, false, true}),
-    CaseName());
-
-// --- Carry.
-
-TEST_F(SettingsCommandsTest, CarrySwitchesEachTimeAndWritesTheNewFlag) {
-    form->memo2->SetText(u"some code");
-    form->memo2->SetModified(true);
-    const std::vector<std::tuple<QAction*, MemoField*, ScrollBars, const char*>> steps = {
-        {form->met5, form->Memo1, ScrollBars::Vertical, "ab6=0"},
-        {form->met10, form->memo2, ScrollBars::Both, "kab6=1"},
-        {form->met5, form->Memo1, ScrollBars::Both, "ab6=1"},
-        {form->met10, form->memo2, ScrollBars::Vertical, "kab6=0"},
-    };
-    for (const auto& [item, field, bars, line] : steps) {
-        SCOPED_TRACE(line);
-        item->trigger();
-        EXPECT_EQ(field->GetScrollBars(), bars);
-        const std::vector<std::string> lines = SettingsLines();
-        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end());
-    }
-    EXPECT_EQ(SettingsLines(), (std::vector<std::string>{"[fon1]", "ab6=1", "kab6=0"}));
-    EXPECT_EQ(Show(form->memo2->Text()), "some code");
-    EXPECT_TRUE(form->memo2->Modified());
-}
-
-TEST_F(SettingsCommandsTest, CarryWorksOnAHiddenField) {
-    Click(form->Label16);
-    form->met10->trigger();
-    EXPECT_FALSE(form->memo2->isVisible());
-    EXPECT_EQ(form->memo2->GetScrollBars(), ScrollBars::Both);
-    EXPECT_EQ(SettingsLines(), (std::vector<std::string>{"[fon1]", "kab6=1"}));
-}
-
-TEST_F(SettingsCommandsTest, AnOddCarryValueKeepsTheDesignedScrollBarsUntilCarry) {
-    StartWith("[fon1]\nab6=5\nkab6=7\n");
-    EXPECT_EQ(form->Memo1->GetScrollBars(), ScrollBars::Both);
-    EXPECT_EQ(form->memo2->GetScrollBars(), ScrollBars::Vertical);
-    form->met5->trigger();
-    form->met10->trigger();
-    EXPECT_EQ(form->Memo1->GetScrollBars(), ScrollBars::Both);
-    EXPECT_EQ(form->memo2->GetScrollBars(), ScrollBars::Both);
-    EXPECT_EQ(SettingsLines(), (std::vector<std::string>{"[fon1]", "ab6=1", "kab6=1"}));
-}
-
-// --- Where the file lives, and when it cannot be written.
-
-TEST_F(SettingsCommandsTest, TheFileStaysInTheFolderCurrentAtStart) {
-    const velmora::test::TempFolder elsewhere;
-    std::filesystem::current_path(elsewhere.path());
-    dialogs.colorAnswers.push_back(255);
-    form->met4->trigger();
-    EXPECT_EQ(ReadBytes(Settings()), "[fon1]\nab5=255\n");
-    EXPECT_EQ(elsewhere.Entries(), std::set<std::string>{});
-    std::filesystem::current_path(folder.path());
-}
-
-struct FailureCase {
-    const char* name;
-    QAction* TForm1::*item;
-    MemoField* TForm1::*field;
-    bool switches; // Carry: the field has switched all the same
-};
-
-void PrintTo(const FailureCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class WriteFailureTest : public SettingsCommandsTest,
-                         public ::testing::WithParamInterface<FailureCase> {};
-
-TEST_P(WriteFailureTest, ShowsTheMessageAndKeepsTheFieldUnlessCarry) {
-    const FailureCase& c = GetParam();
-    // A folder where the file should be: it cannot be written, and at start
-    // it is not a settings file.
-    std::filesystem::create_directory(Settings());
-    Restart();
-    MemoField* field = form.get()->*c.field;
-    const QFont font = field->font();
-    const QColor text = field->TextColor();
-    const QColor background = field->BackgroundColor();
-    const ScrollBars bars = field->GetScrollBars();
-    dialogs.fontAnswers.push_back(
-        ScriptedDialogs::FontAnswer{Font("DejaVu Serif", 20, true, false), 255});
-    dialogs.colorAnswers.push_back(255);
-
-    (form.get()->*c.item)->trigger();
-    EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("Unable to write to ") +
-                                                   QString::fromStdString(Settings().string())});
-    EXPECT_EQ(field->font(), font);
-    EXPECT_EQ(field->TextColor(), text);
-    EXPECT_EQ(field->BackgroundColor(), background);
-    EXPECT_EQ(field->GetScrollBars() != bars, c.switches);
-    EXPECT_TRUE(std::filesystem::is_empty(Settings()));
-
-    // The dialogs start again from the values the field still has.
-    dialogs.fontAnswers = {std::nullopt, std::nullopt};
-    dialogs.colorAnswers = {std::nullopt, std::nullopt};
-    dialogs.fontsAsked.clear();
-    dialogs.colorsAsked.clear();
-    form->met3->trigger();
-    form->met4->trigger();
-    form->met8->trigger();
-    form->met9->trigger();
-    EXPECT_EQ(dialogs.fontsAsked.size(), 2u);
-    EXPECT_EQ(dialogs.colorsAsked.size(), 2u);
-    for (const auto& asked : dialogs.fontsAsked)
-        EXPECT_EQ(asked.color, kWindowText);
-    for (const ColorValue asked : dialogs.colorsAsked)
-        EXPECT_EQ(asked, kSystemWindow);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Commands, WriteFailureTest,
-    ::testing::Values(FailureCase{"TextFont", &TForm1::met3, &TForm1::Memo1, false},
-                      FailureCase{"TextColor", &TForm1::met4, &TForm1::Memo1, false},
-                      FailureCase{"TextCarry", &TForm1::met5, &TForm1::Memo1, true},
-                      FailureCase{"CodeFont", &TForm1::met8, &TForm1::memo2, false},
-                      FailureCase{"CodeColor", &TForm1::met9, &TForm1::memo2, false},
-                      FailureCase{"CodeCarry", &TForm1::met10, &TForm1::memo2, true}),
     CaseName());
 
 } // namespace

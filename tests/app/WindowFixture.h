@@ -4,6 +4,7 @@
 // the settings file lives).
 #pragma once
 
+#include "Cipher.h"
 #include "TestFiles.h"
 #include "Unit1.h"
 #include "Unit2.h"

@@ -1,6 +1,6 @@
-// The dialog seam: the file dialogs' rules (filter, remembered and empty
-// names, default extension, no overwrite question), the font dialog's
-// colour, and the scripted answers that the window's tests will use.
+// The dialog seam: the Qt file dialog set up as a request asks (filter,
+// selected name, default extension, no overwrite question), the font
+// dialog's colour, and the scripted answers that the window's tests use.
 #include "Dialogs.h"
 #include "QtTestApp.h"
 
@@ -23,50 +23,12 @@ const auto* const kQt = ::testing::AddGlobalTestEnvironment(new velmora::testing
 
 const std::vector<FileFilter> kTwoTextFilters = {{"Text files", "*.txt"}, {"Text files", "*.TXT"}};
 
-TEST(FileNames, FilterAndDefaultExtension) {
-    EXPECT_EQ(ParseFilter(kTextFilesFilter), kTwoTextFilters);
-    EXPECT_EQ(ParseFilter("A|*.a;*.b|dangling"), (std::vector<FileFilter>{{"A", "*.a;*.b"}}));
-
-    const struct {
-        const char* typed;
-        const char* saved;
-    } cases[] = {
-        {"/d/notes", "/d/notes.txt"},     {"/d/notes.TXT", "/d/notes.TXT"},
-        {"/d/a.txt.bak", "/d/a.txt.bak"}, {"/d.x/notes", "/d.x/notes.txt"},
-        {"/d/notes.", "/d/notes."},       {"notes", "notes.txt"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(WithDefaultExtension(c.typed, "txt"), c.saved) << c.typed;
+TEST(FileNames, QtSpellingRoundTrips) {
+    for (const QString& name : {QStringLiteral("/a/b c.txt"), QStringLiteral("/\u00FC\u20AC/x"),
+                                QStringLiteral("rel/\U0001F600.txt")}) {
+        EXPECT_EQ(FromPath(ToPath(name)), name);
     }
-}
-
-TEST(FileDialogRules, OpenRemembersItsOwnLastNameAndSaveStartsEmpty) {
-    ScriptedDialogs dialogs;
-    dialogs.fileAnswers = {"/a/one.txt", std::nullopt, "/b/out", "/b/code.TXT", "/a/two.txt"};
-
-    EXPECT_EQ(dialogs.OpenFile(FileRole::Text), "/a/one.txt");
-    EXPECT_EQ(dialogs.OpenFile(FileRole::Text), std::nullopt); // cancelled
-    EXPECT_EQ(dialogs.SaveFile(FileRole::Text), "/b/out.txt");
-    EXPECT_EQ(dialogs.SaveFile(FileRole::Code), "/b/code.TXT");
-    EXPECT_EQ(dialogs.OpenFile(FileRole::Code), "/a/two.txt");
-    EXPECT_EQ(dialogs.OpenFile(FileRole::Text), std::nullopt); // no answer left
-    EXPECT_EQ(dialogs.unanswered, 1);
-
-    const std::vector<FileRequest>& asked = dialogs.filesAsked;
-    ASSERT_EQ(asked.size(), 6u);
-    for (const FileRequest& request : asked) {
-        EXPECT_EQ(request.filters, kTwoTextFilters);
-        EXPECT_EQ(request.defaultExtension, request.save ? "txt" : "");
-    }
-    EXPECT_EQ(asked[0].fileName, "");
-    EXPECT_EQ(asked[1].fileName, "/a/one.txt");
-    EXPECT_TRUE(asked[2].save);
-    EXPECT_EQ(asked[2].fileName, "");
-    EXPECT_EQ(asked[2].folder, "/a");
-    EXPECT_EQ(asked[3].fileName, "");
-    EXPECT_EQ(asked[4].fileName, ""); // the code's open dialog has not been used yet
-    EXPECT_EQ(asked[4].folder, "/b");
-    EXPECT_EQ(asked[5].fileName, "/a/one.txt"); // the cancel kept it
+    EXPECT_EQ(ToPath(QStringLiteral("/d/x.txt")), std::filesystem::path("/d/x.txt"));
 }
 
 TEST(FileDialogRules, QtDialogIsSetUpAsAsked) {
@@ -125,23 +87,32 @@ TEST_F(QtDialogsTest, FileDialogsAnsweredLikeAPerson) {
         };
     };
 
+    FileRequest open;
+    open.filters = kTwoTextFilters;
+    open.folder = ToPath(folder.path());
     WhenDialogShows(choose(Path("one.txt")));
-    EXPECT_EQ(dialogs.OpenFile(FileRole::Text), Path("one.txt"));
+    EXPECT_EQ(dialogs.ShowFileDialog(open), Path("one.txt"));
 
     QStringList shownSelected;
     WhenDialogShows([&](QWidget* shown) {
         shownSelected = qobject_cast<QFileDialog*>(shown)->selectedFiles();
         shown->close();
     });
-    EXPECT_EQ(dialogs.OpenFile(FileRole::Text), std::nullopt);
+    open.fileName = ToPath(Path("one.txt"));
+    EXPECT_EQ(dialogs.ShowFileDialog(open), std::nullopt);
     EXPECT_EQ(shownSelected, QStringList{Path("one.txt")});
 
+    FileRequest save;
+    save.save = true;
+    save.filters = kTwoTextFilters;
+    save.folder = ToPath(folder.path());
+    save.defaultExtension = "txt";
     WhenDialogShows(choose("fresh"));
-    EXPECT_EQ(dialogs.SaveFile(FileRole::Text), Path("fresh.txt"));
+    EXPECT_EQ(dialogs.ShowFileDialog(save), Path("fresh.txt"));
 
     // No question before overwriting: the window refuses existing names itself.
     WhenDialogShows(choose("taken.txt"));
-    EXPECT_EQ(dialogs.SaveFile(FileRole::Code), Path("taken.txt"));
+    EXPECT_EQ(dialogs.ShowFileDialog(save), Path("taken.txt"));
 }
 
 QFont TestFont() {

@@ -37,35 +37,51 @@ TEST(FontKeys, StyleCodesThroughQFont) {
     QFont font(QFontDatabase::families().value(0), 12);
     font.setBold(true);
     font.setItalic(true);
-    const FontKeys keys = FontKeysOf(font, kWindowTextColor);
-    EXPECT_EQ(keys.size, 12);
-    EXPECT_EQ(keys.color, kWindowTextColor);
-    EXPECT_EQ(keys.styleCode, 7);
-    EXPECT_EQ(keys.face, font.family().toStdString());
+    const core::FontChoice choice = FontChoiceOf(font, kWindowTextColor);
+    EXPECT_EQ(choice.pointSize, 12);
+    EXPECT_EQ(choice.color, kWindowTextColor);
+    EXPECT_EQ(StyleCode(choice.style), 7);
+    EXPECT_EQ(choice.face, font.family().toStdString());
+    EXPECT_EQ(std::any_cast<QFont>(choice.font), font);
+
+    QFont pixels = font;
+    pixels.setPixelSize(16);
+    EXPECT_GT(FontChoiceOf(pixels, kWindowTextColor).pointSize, 0)
+        << "a font sized in pixels still has a size in points";
 }
 
 TEST(FontKeys, AppliedToAFieldsFont) {
     QFont designed(QFontDatabase::families().value(0), 10);
     designed.setUnderline(true);
 
-    FieldSettings keep; // a file holding no font keys: style and face stay
-    const QFont kept = ApplyFontSettings(designed, keep);
+    core::FontChange keep; // a file holding no font keys: style and face stay
+    keep.pointSize = 0;
+    const QFont kept = ApplyFontChange(designed, keep);
     EXPECT_TRUE(kept.underline());
     EXPECT_EQ(kept.family(), designed.family());
     EXPECT_EQ(kept.pointSizeF(), QGuiApplication::font().pointSizeF());
 
-    FieldSettings bold;
-    bold.styleCode = 2;
-    bold.size = 14;
+    core::FontChange bold;
+    bold.style = StyleFromCode(2);
+    bold.pointSize = 14;
     bold.face = "Some Face";
-    const QFont applied = ApplyFontSettings(designed, bold);
+    const QFont applied = ApplyFontChange(designed, bold);
     EXPECT_TRUE(applied.bold());
     EXPECT_FALSE(applied.underline());
     EXPECT_EQ(applied.pointSize(), 14);
     EXPECT_EQ(applied.family(), "Some Face");
 
-    bold.size = 100000;
-    EXPECT_EQ(ApplyFontSettings(designed, bold).pointSize(), kMaxPointSize);
+    // A font from the dialog replaces the field's, keeping what is not changed.
+    QFont chosen(QStringLiteral("Chosen Face"), 9);
+    chosen.setStrikeOut(true);
+    core::FontChange fromDialog;
+    fromDialog.base = chosen;
+    fromDialog.pointSize = 11;
+    const QFont replaced = ApplyFontChange(designed, fromDialog);
+    EXPECT_EQ(replaced.family(), "Chosen Face");
+    EXPECT_TRUE(replaced.strikeOut());
+    EXPECT_FALSE(replaced.underline());
+    EXPECT_EQ(replaced.pointSize(), 11);
 }
 
 } // namespace

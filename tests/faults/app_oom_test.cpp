@@ -85,7 +85,8 @@ TEST_F(OutOfMemoryInTheWindow, CipherOfAHugeLineInTheView) {
     // Half a megabyte and up: the view's table of advances among them.
     const int failed = FailEachLargeAllocation(
         std::size_t{1} << 19, [&] { EXPECT_TRUE(form->Memo1->Text() == figures); });
-    EXPECT_GE(failed, 4) << "the figures, their rearrangement, their form and their layout";
+    EXPECT_GE(failed, 2) << "the one buffer of the figures, their passes and their layout, "
+                            "and the view's table of advances";
     EXPECT_TRUE(form->Memo1->Text() == Ciphered(u"code", figures, false));
 }
 
@@ -97,7 +98,8 @@ TEST_F(OutOfMemoryInTheWindow, DecodeOfALongText) {
     command = form->Label8;
     const int failed = FailEachLargeAllocation(
         8 * text.size(), [&] { EXPECT_TRUE(form->Memo1->Text() == ciphered); });
-    EXPECT_GE(failed, 2) << "the gathered figures and their restored order";
+    EXPECT_GE(failed, 1) << "the text taken from the field, inside which the figures are "
+                            "gathered and restored";
     EXPECT_TRUE(form->Memo1->Text() == text);
 }
 

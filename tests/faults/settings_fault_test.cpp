@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
-#include "DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "TempFolder.h"
 
 namespace {

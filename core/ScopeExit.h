@@ -3,7 +3,7 @@
 
 #include <utility>
 
-namespace velmora::platform {
+namespace velmora {
 
 template <class F> class ScopeExit {
   public:
@@ -16,4 +16,4 @@ template <class F> class ScopeExit {
     F f_;
 };
 
-} // namespace velmora::platform
+} // namespace velmora

@@ -1,0 +1,66 @@
+// Files dragged onto the main window: Qt's side of the drop. What a drop
+// loads, and where, is the core's (Window::DropFiles).
+#include "Unit1Core.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+#include <optional>
+
+namespace {
+
+// The drop is taken as a copy: a move would let the source delete the file.
+std::optional<Qt::DropAction> DropActionFor(const QDropEvent* event) {
+    if (event->possibleActions().testFlag(Qt::CopyAction))
+        return Qt::CopyAction;
+    if (event->possibleActions().testFlag(Qt::LinkAction))
+        return Qt::LinkAction;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool TForm1::TakesDrop(const QDropEvent* event) const {
+    const QMimeData* mime = event->mimeData();
+    return !CipherRunning() && mime != nullptr && mime->hasUrls() && !mime->urls().isEmpty() &&
+           mime->urls().first().isLocalFile() && DropActionFor(event).has_value();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!TakesDrop(event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(*DropActionFor(event));
+    event->accept();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    if (!TakesDrop(event)) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(*DropActionFor(event));
+    event->accept();
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths << url.toLocalFile();
+    // Handled once the drag is over, as a message posted by the drop: the
+    // source is not kept waiting while a message box is open, and the
+    // events processed before the Ctrl key is read do not run inside the
+    // drag's own handling.
+    QTimer::singleShot(0, this, [this, paths] { DropFiles(paths); });
+}
+
+void TForm1::DropFiles(const QStringList& paths) {
+    std::vector<std::filesystem::path> names;
+    for (const QString& path : paths)
+        names.push_back(velmora::dialogs::ToPath(path));
+    core_->window.DropFiles(names);
+}
