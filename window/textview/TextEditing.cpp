@@ -1,241 +1,198 @@
-// The view's editing: keys, caret moves, the clipboard and undo.
-#include "platform/LongTextView.h"
+// The view's editing: caret moves, edits, the clipboard and undo.
+#include "textview/TextView.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QKeyEvent>
-#include <QMenu>
-#include <QScrollBar>
-#include <QTextLine>
+#include "textview/Characters.h"
+#include "textview/LineBreaks.h"
 
 #include <algorithm>
 
-namespace velmora::platform {
+namespace velmora::textview {
 
-namespace {
-
-bool IsLow(char16_t c) {
-    return c >= 0xDC00 && c < 0xE000;
+// A position inside a CR LF moves before it.
+std::size_t TextView::OffBreak(std::size_t position) const {
+    position = std::min(position, text_.size());
+    if (position > 0 && position < text_.size() && text_[position - 1] == u'\r' &&
+        text_[position] == u'\n')
+        return position - 1;
+    return position;
 }
 
-bool IsHigh(char16_t c) {
-    return c >= 0xD800 && c < 0xDC00;
-}
-
-bool IsWordUnit(char16_t c) {
-    return c == u'_' || QChar(c).isLetterOrNumber() || IsHigh(c) || IsLow(c);
-}
-
-std::u16string FromQt(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-QString ToQt(const std::u16string& text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()),
-                   static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
-
-std::size_t LongTextView::NextPosition(std::size_t position) const {
+std::size_t TextView::NextPosition(std::size_t position) const {
     if (position >= text_.size())
         return text_.size();
-    if (IsHigh(text_[position]) && position + 1 < text_.size() && IsLow(text_[position + 1]))
-        return position + 2;
-    return position + 1;
+    const char16_t c = text_[position];
+    const bool pair = (IsHigh(c) && position + 1 < text_.size() && IsLow(text_[position + 1])) ||
+                      (c == u'\r' && position + 1 < text_.size() && text_[position + 1] == u'\n');
+    return position + (pair ? 2 : 1);
 }
 
-std::size_t LongTextView::PreviousPosition(std::size_t position) const {
+std::size_t TextView::PreviousPosition(std::size_t position) const {
     if (position == 0)
         return 0;
-    if (position >= 2 && IsLow(text_[position - 1]) && IsHigh(text_[position - 2]))
-        return position - 2;
-    return position - 1;
+    const char16_t c = text_[position - 1];
+    const bool pair = position >= 2 && ((IsLow(c) && IsHigh(text_[position - 2])) ||
+                                        (c == u'\n' && text_[position - 2] == u'\r'));
+    return position - (pair ? 2 : 1);
 }
 
-// To the start of the next word, as the stock editor moves.
-std::size_t LongTextView::NextWord(std::size_t position) const {
+// To the start of the next word, as the stock editors move: over the rest
+// of a word, or else one other character or line break, then over blanks.
+std::size_t TextView::NextWord(std::size_t position) const {
     std::size_t p = position;
     while (p < text_.size() && IsWordUnit(text_[p]))
         ++p;
-    while (p < text_.size() && !IsWordUnit(text_[p]) && text_[p] != u'\n' && p == position)
-        ++p;
-    while (p < text_.size() && (text_[p] == u' ' || text_[p] == u'\t'))
+    if (p == position)
+        p = NextPosition(p);
+    while (p < text_.size() && IsBlank(text_[p]))
         ++p;
     return p;
 }
 
-std::size_t LongTextView::PreviousWord(std::size_t position) const {
+std::size_t TextView::PreviousWord(std::size_t position) const {
     std::size_t p = position;
-    while (p > 0 && (text_[p - 1] == u' ' || text_[p - 1] == u'\t'))
+    while (p > 0 && IsBlank(text_[p - 1]))
         --p;
     if (p > 0 && !IsWordUnit(text_[p - 1]))
-        return p - 1;
+        return PreviousPosition(p);
     while (p > 0 && IsWordUnit(text_[p - 1]))
         --p;
     return p;
 }
 
-std::size_t LongTextView::RowMove(std::size_t position, long rows) {
+std::size_t TextView::RowMove(std::size_t position, long rows) {
     if (goalX_ < 0)
-        goalX_ = CaretX(position);
+        goalX_ = XOf(position);
     const auto row = static_cast<long>(layout_.RowOf(position));
     const long last = static_cast<long>(layout_.RowCount()) - 1;
     const long target = std::clamp(row + rows, 0L, last);
     if (target == row)
         return rows < 0 && row == 0 ? 0 : rows > 0 && row == last ? text_.size() : position;
-    const Piece piece = PieceAround(static_cast<std::size_t>(target), goalX_);
-    const int inPiece = piece.layout->lineAt(0).xToCursor(goalX_ - piece.x);
-    return std::min(piece.from + static_cast<std::size_t>(std::max(0, inPiece)), piece.to);
+    return NearestPosition(static_cast<std::size_t>(target), goalX_);
 }
 
-void LongTextView::MoveCaret(std::size_t position, bool select) {
-    caret_ = std::min(position, text_.size());
+// As the stock editors: a wrapped row that ends in a blank ends before it,
+// so that End stays on the row.
+std::size_t TextView::LineEnd(std::size_t row) const {
+    const std::size_t end = layout_.RowEnd(row);
+    if (end > layout_.RowStart(row) && row + 1 < layout_.RowCount() &&
+        end == layout_.RowStart(row + 1) && IsBlank(text_[end - 1]))
+        return end - 1;
+    return end;
+}
+
+void TextView::Place(std::size_t position, bool select) {
+    caret_ = OffBreak(position);
     if (!select)
         anchor_ = caret_;
     EnsureCaretVisible();
-    viewport()->update();
 }
 
-bool LongTextView::HandleMoveKey(QKeyEvent* event) {
-    using K = QKeySequence;
-    struct Move {
-        K::StandardKey move;
-        K::StandardKey select;
-        int kind;
-    };
-    static const Move moves[] = {
-        {K::MoveToNextChar, K::SelectNextChar, 0},
-        {K::MoveToPreviousChar, K::SelectPreviousChar, 1},
-        {K::MoveToNextWord, K::SelectNextWord, 2},
-        {K::MoveToPreviousWord, K::SelectPreviousWord, 3},
-        {K::MoveToNextLine, K::SelectNextLine, 4},
-        {K::MoveToPreviousLine, K::SelectPreviousLine, 5},
-        {K::MoveToNextPage, K::SelectNextPage, 6},
-        {K::MoveToPreviousPage, K::SelectPreviousPage, 7},
-        {K::MoveToStartOfLine, K::SelectStartOfLine, 8},
-        {K::MoveToEndOfLine, K::SelectEndOfLine, 9},
-        {K::MoveToStartOfDocument, K::SelectStartOfDocument, 10},
-        {K::MoveToEndOfDocument, K::SelectEndOfDocument, 11},
-    };
-    for (const Move& m : moves) {
-        const bool select = event->matches(m.select);
-        if (!select && !event->matches(m.move))
-            continue;
-        const std::size_t row = layout_.RowOf(caret_);
-        std::size_t to = caret_;
-        switch (m.kind) {
-        case 0:
-            to = HasSelection() && !select ? SelectionEnd() : NextPosition(caret_);
-            break;
-        case 1:
-            to = HasSelection() && !select ? SelectionStart() : PreviousPosition(caret_);
-            break;
-        case 2:
-            to = NextWord(caret_);
-            break;
-        case 3:
-            to = PreviousWord(caret_);
-            break;
-        case 4:
-        case 5:
-        case 6:
-        case 7: {
-            const long page = m.kind >= 6 ? VisibleRows() : 1;
-            const long rows = m.kind % 2 == 0 ? page : -page;
-            MoveCaret(RowMove(caret_, rows), select);
-            if (m.kind >= 6)
-                verticalScrollBar()->setValue(verticalScrollBar()->value() +
-                                              static_cast<int>(rows));
-            return true;
-        }
-        case 8:
-            to = layout_.RowStart(row);
-            break;
-        case 9:
-            to = layout_.RowEnd(row);
-            // As the stock editor: a wrapped row that ends in a space ends
-            // before it, so that End stays on the row.
-            if (to > layout_.RowStart(row) && row + 1 < layout_.RowCount() &&
-                to == layout_.RowStart(row + 1) && QChar(text_[to - 1]).isSpace())
-                --to;
-            break;
-        case 10:
-            to = 0;
-            break;
-        default:
-            to = text_.size();
-            break;
-        }
-        goalX_ = -1;
-        MoveCaret(to, select);
-        return true;
-    }
-    return false;
+void TextView::SetSelection(std::size_t anchor, std::size_t caret) {
+    anchor_ = OffBreak(anchor);
+    goalX_ = -1;
+    Place(caret, true);
 }
 
-bool LongTextView::HandleEditKey(QKeyEvent* event) {
-    using K = QKeySequence;
-    if (event->matches(K::Cut)) {
-        Cut();
-    } else if (event->matches(K::Paste)) {
-        Paste();
-    } else if (event->matches(K::Undo)) {
-        Undo();
-    } else if (event->matches(K::Redo)) {
-        Redo();
-    } else if (event->matches(K::DeleteEndOfWord)) {
-        DeleteTo(HasSelection() ? caret_ : NextWord(caret_));
-    } else if (event->matches(K::DeleteStartOfWord)) {
-        DeleteTo(HasSelection() ? caret_ : PreviousWord(caret_));
-    } else if (event->matches(K::Delete)) {
-        DeleteTo(HasSelection() ? caret_ : NextPosition(caret_));
-    } else if (event->key() == Qt::Key_Backspace &&
-               !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-        DeleteTo(HasSelection() ? caret_ : PreviousPosition(caret_));
-    } else if (event->matches(K::InsertParagraphSeparator)) {
-        InsertTyped(u"\n", false);
-    } else if (event->matches(K::InsertLineSeparator)) {
-        InsertTyped(u"\u2028", false);
-    } else {
-        const QString typed = event->text();
-        const Qt::KeyboardModifiers modifiers = event->modifiers();
-        const bool control =
-            modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier);
-        if (typed.isEmpty() || control || typed.at(0).unicode() < 0x20 ||
-            typed.at(0).unicode() == 0x7F)
-            return false;
-        InsertTyped(FromQt(typed), true);
-    }
-    return true;
-}
-
-void LongTextView::keyPressEvent(QKeyEvent* event) {
-    if (event->matches(QKeySequence::SelectAll)) {
-        SelectAll();
-    } else if (event->matches(QKeySequence::Copy)) {
-        Copy();
-    } else if (HandleMoveKey(event)) {
-    } else if (readOnly_ || !HandleEditKey(event)) {
-        QAbstractScrollArea::keyPressEvent(event);
+void TextView::MoveCaret(Move move, bool select) {
+    const std::size_t row = layout_.RowOf(caret_);
+    const bool collapse = HasSelection() && !select;
+    std::size_t to = caret_;
+    switch (move) {
+    case Move::NextChar:
+        to = collapse ? SelectionEnd() : NextPosition(caret_);
+        break;
+    case Move::PreviousChar:
+        to = collapse ? SelectionStart() : PreviousPosition(caret_);
+        break;
+    case Move::NextWord:
+        to = NextWord(caret_);
+        break;
+    case Move::PreviousWord:
+        to = PreviousWord(caret_);
+        break;
+    case Move::NextLine:
+    case Move::PreviousLine:
+    case Move::NextPage:
+    case Move::PreviousPage: {
+        const bool page = move == Move::NextPage || move == Move::PreviousPage;
+        const long step = page ? static_cast<long>(VisibleRows()) : 1;
+        const long rows = move == Move::NextLine || move == Move::NextPage ? step : -step;
+        // A page move scrolls first, so that the caret keeps its place on
+        // the screen.
+        if (page)
+            ScrollToRow(rows > 0
+                            ? firstRow_ + static_cast<std::size_t>(rows)
+                            : firstRow_ - std::min(firstRow_, static_cast<std::size_t>(-rows)));
+        Place(RowMove(caret_, rows), select);
         return;
     }
-    event->accept();
+    case Move::LineStart:
+        to = layout_.RowStart(row);
+        break;
+    case Move::LineEnd:
+        to = LineEnd(row);
+        break;
+    case Move::DocumentStart:
+        to = 0;
+        break;
+    case Move::DocumentEnd:
+        to = text_.size();
+        break;
+    }
+    goalX_ = -1;
+    Place(to, select);
 }
 
-void LongTextView::InsertTyped(std::u16string text, bool typing) {
-    Replace(SelectionStart(), SelectionEnd(), std::move(text), typing);
+void TextView::Type(std::u16string text) {
+    ToCrLf(text);
+    Replace(SelectionStart(), SelectionEnd(), std::move(text), true);
 }
 
-// Deletes the selection, or else from the caret to `position`.
-void LongTextView::DeleteTo(std::size_t position) {
-    if (HasSelection())
-        Replace(SelectionStart(), SelectionEnd(), {});
-    else
-        Replace(std::min(caret_, position), std::max(caret_, position), {});
+void TextView::InsertLineBreak() {
+    Replace(SelectionStart(), SelectionEnd(), u"\r\n");
 }
 
-void LongTextView::Replace(std::size_t from, std::size_t to, std::u16string text, bool typing) {
+void TextView::Insert(std::u16string text) {
+    ToCrLf(text);
+    Replace(SelectionStart(), SelectionEnd(), std::move(text));
+}
+
+// Deletes the selection, or else from the caret to where `erase` points.
+void TextView::EraseTo(Erase erase) {
+    if (HasSelection()) {
+        DeleteSelection();
+        return;
+    }
+    std::size_t to = caret_;
+    switch (erase) {
+    case Erase::NextChar:
+        to = NextPosition(caret_);
+        break;
+    case Erase::PreviousChar:
+        to = PreviousPosition(caret_);
+        break;
+    case Erase::NextWord:
+        to = NextWord(caret_);
+        break;
+    case Erase::PreviousWord:
+        to = PreviousWord(caret_);
+        break;
+    }
+    Replace(std::min(caret_, to), std::max(caret_, to), {});
+}
+
+void TextView::DeleteSelection() {
+    Replace(SelectionStart(), SelectionEnd(), {});
+}
+
+// Every edit comes here. Its ends never split a CR LF, so that the text
+// keeps its line breaks whole whatever an input method asks for.
+void TextView::Replace(std::size_t from, std::size_t to, std::u16string text, bool typing) {
+    from = OffBreak(from);
+    to = std::max(from, to);
+    if (OffBreak(to) != std::min(to, text_.size()))
+        ++to;
+    to = std::min(to, text_.size());
     if (readOnly_ || (from == to && text.empty()))
         return;
     Edit edit{from, text_.substr(from, to - from), std::move(text), caret_, anchor_, typing};
@@ -249,20 +206,23 @@ void LongTextView::Replace(std::size_t from, std::size_t to, std::u16string text
     else
         undo_.push_back(std::move(edit));
     redo_.clear();
-    goalX_ = -1;
-    EnsureCaretVisible();
-    emit edited();
+    Edited();
 }
 
-void LongTextView::Apply(std::size_t at, std::size_t removed, const std::u16string& inserted) {
+void TextView::Apply(std::size_t at, std::size_t removed, const std::u16string& inserted) {
     text_.replace(at, removed, inserted);
     layout_.Update(at, removed, inserted.size());
-    UpdateScrollBars();
-    viewport()->update();
 }
 
-void LongTextView::Undo() {
-    if (readOnly_ || undo_.empty())
+void TextView::Edited() {
+    goalX_ = -1;
+    EnsureCaretVisible();
+    if (edited)
+        edited();
+}
+
+void TextView::Undo() {
+    if (!CanUndo())
         return;
     Edit edit = std::move(undo_.back());
     undo_.pop_back();
@@ -270,13 +230,11 @@ void LongTextView::Undo() {
     caret_ = edit.caretBefore;
     anchor_ = edit.anchorBefore;
     redo_.push_back(std::move(edit));
-    goalX_ = -1;
-    EnsureCaretVisible();
-    emit edited();
+    Edited();
 }
 
-void LongTextView::Redo() {
-    if (readOnly_ || redo_.empty())
+void TextView::Redo() {
+    if (!CanRedo())
         return;
     Edit edit = std::move(redo_.back());
     redo_.pop_back();
@@ -284,52 +242,27 @@ void LongTextView::Redo() {
     caret_ = anchor_ = edit.at + edit.inserted.size();
     edit.typing = false;
     undo_.push_back(std::move(edit));
-    goalX_ = -1;
-    EnsureCaretVisible();
-    emit edited();
+    Edited();
 }
 
-void LongTextView::Copy() const {
+void TextView::Copy(Clipboard& clipboard) const {
     if (HasSelection())
-        QGuiApplication::clipboard()->setText(ToQt(SelectedBuffer()));
+        clipboard.SetText(SelectedText());
 }
 
-void LongTextView::Cut() {
+void TextView::Cut(Clipboard& clipboard) {
     if (readOnly_ || !HasSelection())
         return;
-    Copy();
-    Replace(SelectionStart(), SelectionEnd(), {});
+    Copy(clipboard);
+    DeleteSelection();
 }
 
-void LongTextView::Paste() {
+void TextView::Paste(const Clipboard& clipboard) {
     if (readOnly_)
         return;
-    std::u16string text = FromQt(QGuiApplication::clipboard()->text());
-    ToViewBreaks(text);
+    std::u16string text = clipboard.Text();
     if (!text.empty())
-        InsertTyped(std::move(text), false);
+        Insert(std::move(text));
 }
 
-void LongTextView::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu menu(this);
-    const auto add = [&](const QString& caption, QKeySequence::StandardKey key, bool enabled,
-                         auto&& run) {
-        QAction* action = menu.addAction(caption, this, run);
-        action->setShortcut(key);
-        action->setEnabled(enabled);
-    };
-    const bool editable = !readOnly_;
-    add(tr("&Undo"), QKeySequence::Undo, editable && !undo_.empty(), [this] { Undo(); });
-    add(tr("&Redo"), QKeySequence::Redo, editable && !redo_.empty(), [this] { Redo(); });
-    menu.addSeparator();
-    add(tr("Cu&t"), QKeySequence::Cut, editable && HasSelection(), [this] { Cut(); });
-    add(tr("&Copy"), QKeySequence::Copy, HasSelection(), [this] { Copy(); });
-    add(tr("&Paste"), QKeySequence::Paste, editable, [this] { Paste(); });
-    add(tr("Delete"), QKeySequence::Delete, editable && HasSelection(),
-        [this] { DeleteTo(caret_); });
-    menu.addSeparator();
-    add(tr("Select All"), QKeySequence::SelectAll, !text_.empty(), [this] { SelectAll(); });
-    menu.exec(event->globalPos());
-}
-
-} // namespace velmora::platform
+} // namespace velmora::textview
