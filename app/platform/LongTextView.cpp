@@ -2,8 +2,6 @@
 // Qt's events turned into the view's calls.
 #include "platform/LongTextView.h"
 
-#include "textview/LineBreaks.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -77,10 +75,8 @@ class QtPainter : public textview::TextPainter {
 class QtClipboard : public textview::Clipboard {
   public:
     std::u16string Text() const override { return FromQt(QGuiApplication::clipboard()->text()); }
-    // Qt's own line break, as the stock editor copies.
-    void SetText(std::u16string_view text) override {
-        std::u16string lines(text);
-        textview::ToViewBreaks(lines);
+    // LF is Qt's own line break, as the stock editor copies.
+    void SetText(std::u16string_view lines) override {
         QGuiApplication::clipboard()->setText(ToQt(lines));
     }
 };

@@ -4,7 +4,7 @@
 // text and makes every decision.
 #pragma once
 
-#include "textview/TextView.h"
+#include "core/textview/TextView.h"
 
 #include <QAbstractScrollArea>
 

@@ -27,7 +27,7 @@
 // editors.
 #pragma once
 
-#include "textview/LineBreaks.h"
+#include "core/textview/LineBreaks.h"
 
 #include <QColor>
 #include <QWidget>

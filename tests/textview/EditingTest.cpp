@@ -1,6 +1,6 @@
 // The view's caret moves, edits, clipboard and undo, as a window's keys and
 // menus call them.
-#include "textview/TextView.h"
+#include "core/textview/TextView.h"
 
 #include "Fakes.h"
 
@@ -197,7 +197,7 @@ TEST_F(EditingTest, CutCopyAndPaste) {
     Set(u"one\r\ntwo");
     view.SetSelection(2, 5);
     view.Copy(clipboard);
-    EXPECT_EQ(Show(clipboard.text), Show(u"e\r\nt"));
+    EXPECT_EQ(Show(clipboard.text), Show(u"e\nt")) << "the view's own line breaks";
     view.Cut(clipboard);
     EXPECT_EQ(Text(), "onwo");
     view.MoveCaret(Move::DocumentEnd, false);
@@ -252,7 +252,7 @@ TEST_F(EditingTest, EditsReportAndReadOnlyRefuses) {
     view.SetReadOnly(true);
     view.SelectAll();
     view.Copy(clipboard);
-    EXPECT_EQ(Show(clipboard.text), Show(view.Text()));
+    EXPECT_EQ(Show(clipboard.text), Show(view.Buffer()));
 }
 
 // A ciphered text's one line of figures: edits far along it.

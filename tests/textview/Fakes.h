@@ -3,7 +3,7 @@
 // plane 20, anything else 10; rows 16 pixels high.
 #pragma once
 
-#include "textview/TextSurface.h"
+#include "core/textview/TextSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ class FakePainter : public TextPainter {
 class FakeClipboard : public Clipboard {
   public:
     std::u16string Text() const override { return text; }
-    void SetText(std::u16string_view t) override { text = t; }
+    void SetText(std::u16string_view lines) override { text = lines; }
     std::u16string text;
 };
 

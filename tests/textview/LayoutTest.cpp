@@ -1,6 +1,6 @@
 // Where rows begin and end, wrapped or not, and that an edit leaves the rows
 // a fresh layout would find.
-#include "textview/TextLayout.h"
+#include "core/textview/TextLayout.h"
 
 #include "Fakes.h"
 

@@ -1,5 +1,5 @@
 // Line breaks on the way into the view, and which texts need it.
-#include "textview/LineBreaks.h"
+#include "core/textview/LineBreaks.h"
 
 #include "Fakes.h"
 

@@ -1,6 +1,6 @@
 // The view on the screen: mouse positions, scrolling and what it paints.
 // The view is 400 by 200 pixels: 12 rows of 16 pixels show.
-#include "textview/TextView.h"
+#include "core/textview/TextView.h"
 
 #include "Fakes.h"
 

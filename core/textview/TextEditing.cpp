@@ -1,8 +1,8 @@
 // The view's editing: caret moves, edits, the clipboard and undo.
-#include "textview/TextView.h"
+#include "core/textview/TextView.h"
 
-#include "textview/Characters.h"
-#include "textview/LineBreaks.h"
+#include "core/textview/Characters.h"
+#include "core/textview/LineBreaks.h"
 
 #include <algorithm>
 
@@ -229,7 +229,8 @@ void TextView::Redo() {
 
 void TextView::Copy(Clipboard& clipboard) const {
     if (HasSelection())
-        clipboard.SetText(SelectedText());
+        clipboard.SetText(
+            std::u16string_view(text_).substr(SelectionStart(), SelectionEnd() - SelectionStart()));
 }
 
 void TextView::Cut(Clipboard& clipboard) {

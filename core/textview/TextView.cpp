@@ -1,9 +1,9 @@
 // The view's text, scrolling, mouse, input methods and painting; editing is
 // in TextEditing.cpp.
-#include "textview/TextView.h"
+#include "core/textview/TextView.h"
 
-#include "textview/Characters.h"
-#include "textview/LineBreaks.h"
+#include "core/textview/Characters.h"
+#include "core/textview/LineBreaks.h"
 
 #include <algorithm>
 #include <cmath>

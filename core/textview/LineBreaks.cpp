@@ -1,4 +1,4 @@
-#include "textview/LineBreaks.h"
+#include "core/textview/LineBreaks.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "textview/TextLayout.h"
+#include "core/textview/TextLayout.h"
 
-#include "textview/Characters.h"
+#include "core/textview/Characters.h"
 
 #include <algorithm>
 #include <cmath>

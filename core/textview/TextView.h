@@ -17,8 +17,8 @@
 // scroll position and repaints.
 #pragma once
 
-#include "textview/TextLayout.h"
-#include "textview/TextSurface.h"
+#include "core/textview/TextLayout.h"
+#include "core/textview/TextSurface.h"
 
 #include <cstddef>
 #include <functional>

@@ -12,7 +12,7 @@
 // Lines end at LF, the one line break the view keeps.
 #pragma once
 
-#include "textview/TextSurface.h"
+#include "core/textview/TextSurface.h"
 
 #include <cstddef>
 #include <memory>

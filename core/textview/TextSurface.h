@@ -33,11 +33,14 @@ class TextPainter {
     virtual void DrawPreedit(double x, double y, std::u16string_view text) = 0;
 };
 
+// Copied text comes with the view's LF line breaks: a toolkit that wants
+// another line break converts, one that takes LF copies it once. Pasted
+// text may have any line breaks.
 class Clipboard {
   public:
     virtual ~Clipboard() = default;
     virtual std::u16string Text() const = 0;
-    virtual void SetText(std::u16string_view text) = 0;
+    virtual void SetText(std::u16string_view lines) = 0;
 };
 
 } // namespace velmora::textview
