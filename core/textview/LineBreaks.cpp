@@ -32,15 +32,20 @@ void ToViewBreaks(std::u16string& text) {
     text.resize(out);
 }
 
+// Whole lines are appended into room reserved once: no pass fills the
+// result before it is written.
 std::u16string ToCrLf(std::u16string_view text) {
     const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n'));
-    std::u16string result(text.size() + breaks, u'\0');
-    char16_t* out = result.data();
-    for (const char16_t c : text) {
-        if (c == u'\n')
-            *out++ = u'\r';
-        *out++ = c;
+    std::u16string result;
+    result.reserve(text.size() + breaks);
+    std::size_t from = 0;
+    for (std::size_t lf = text.find(u'\n'); lf != std::u16string_view::npos;
+         lf = text.find(u'\n', from)) {
+        result.append(text.substr(from, lf - from));
+        result += u"\r\n";
+        from = lf + 1;
     }
+    result.append(text.substr(from));
     return result;
 }
 
