@@ -86,7 +86,8 @@ void TForm1::OpenFile(MemoField* field, FileRole role) {
 // hourglass is gone.
 void TForm1::LoadFile(MemoField* field, const QString& name) {
     const WaitCursor wait;
-    const velmora::textfile::ReadResult read = velmora::textfile::ReadTextFile(ToPath(name));
+    const velmora::textfile::ReadResult read =
+        velmora::textfile::ReadTextFile(ToPath(name), velmora::textfile::Accept::RegularOnly);
     if (!read.ok)
         throw PlatformError(read.error);
     field->SetText(read.text);

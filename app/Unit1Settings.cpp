@@ -32,7 +32,7 @@ ScrollBars BarsOf(settings::ScrollBars bars) {
 void Check(const WriteResult& result) {
     if (!result.ok())
         throw velmora::platform::PlatformError(
-            settings::FormatPathMessage("Unable to write to %s", result.path));
+            settings::FormatWriteFailure("Unable to write to %s", result));
 }
 
 } // namespace

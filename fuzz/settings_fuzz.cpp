@@ -6,7 +6,9 @@
 // - succeed (the names and values are valid),
 // - change only the key's own line, or add the key's line (and the section
 //   header when there is none) in one place, keeping every other line byte
-//   for byte (the old last line may gain the line end it lacked),
+//   for byte (the old last line may gain the line end it lacked); a file in
+//   Windows-1252 that would read as UTF-8 after the write is first turned
+//   into UTF-8 whole, and its lines are then compared in that form,
 // - read back as written, with every other setting as it was.
 #include <array>
 #include <cstdint>
@@ -17,6 +19,8 @@
 #include "DisplaySettings.h"
 #include "FuzzSupport.h"
 #include "IniFile.h"
+#include "Unicode.h"
+#include "Windows1252.h"
 
 namespace {
 
@@ -69,28 +73,33 @@ void Apply(const KeyWrite& w, DisplaySettings& settings) {
     }
 }
 
-// Lines split at LF; the last piece is what follows the last LF.
+// Lines with their ends (CR LF, LF or a lone CR); the last piece is what
+// follows the last line end.
 std::vector<std::string_view> Lines(std::string_view text) {
     std::vector<std::string_view> lines;
     for (std::size_t begin = 0;;) {
-        const std::size_t lf = text.find('\n', begin);
-        if (lf == std::string_view::npos) {
+        const std::size_t brk = text.find_first_of("\r\n", begin);
+        if (brk == std::string_view::npos) {
             lines.push_back(text.substr(begin));
             return lines;
         }
-        lines.push_back(text.substr(begin, lf - begin));
-        begin = lf + 1;
+        const std::size_t next = text.substr(brk).starts_with("\r\n") ? brk + 2 : brk + 1;
+        lines.push_back(text.substr(begin, next - begin));
+        begin = next;
     }
 }
 
-std::string_view WithoutCr(std::string_view line) {
-    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
+std::string_view WithoutEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
+        line.remove_suffix(1);
+    }
+    return line;
 }
 
 // The old last line had no line end; a line added after it gives it one.
 bool Kept(std::string_view before, std::string_view after, bool lastBefore) {
-    return after == before || (lastBefore && after.size() == before.size() + 1 &&
-                               after.starts_with(before) && after.back() == '\r');
+    return after == before || (lastBefore && after.size() > before.size() &&
+                               after.starts_with(before) && WithoutEnd(after) == before);
 }
 
 void CheckOneLineChanged(std::string_view before, std::string_view after, bool existed,
@@ -113,12 +122,31 @@ void CheckOneLineChanged(std::string_view before, std::string_view after, bool e
         ++i;
     }
     if (added == 2) {
-        FUZZ_CHECK(WithoutCr(now[i]) == "[fon1]");
+        FUZZ_CHECK(WithoutEnd(now[i]) == "[fon1]");
     }
-    FUZZ_CHECK(WithoutCr(now[i + added - 1]) == keyLine);
+    FUZZ_CHECK(WithoutEnd(now[i + added - 1]) == keyLine);
     for (; i < old.size(); ++i) {
         FUZZ_CHECK(Kept(old[i], now[i + added], i + 1 == old.size()));
     }
+}
+
+bool IsAscii(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// `before` as the writer saw it when it wrote `after`.
+std::string AsWritten(const std::string& before, std::string_view after) {
+    using namespace velmora::textfile;
+    if (!before.starts_with("\xEF\xBB\xBF") && !IsValidUtf8(before) && IsValidUtf8(after) &&
+        !IsAscii(after)) {
+        return EncodeUtf8(DecodeWindows1252(before, false), true);
+    }
+    return before;
 }
 
 } // namespace
@@ -132,7 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string before = text.Bytes();
         const bool existed = text.ReadString(kSettingsSection, key).has_value();
         FUZZ_CHECK(text.Write(kSettingsSection, key, w.value));
-        CheckOneLineChanged(before, text.Bytes(), existed, key + "=" + std::string(w.value));
+        CheckOneLineChanged(AsWritten(before, text.Bytes()), text.Bytes(), existed,
+                            key + "=" + std::string(w.value));
         FUZZ_CHECK(text.ReadString(kSettingsSection, key) == w.value);
         Apply(w, expected);
         FUZZ_CHECK(ReadDisplaySettings(text) == expected);

@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include "Unicode.h"
+#include "Windows1252.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -60,7 +61,9 @@ std::string WindowsReason(DWORD code) {
     return text.empty() ? "Error " + std::to_string(code) : text;
 }
 
-int OpenForReading(const std::filesystem::path& path) {
+// Opening a pipe or a device does not wait on Windows: `nonBlocking` is
+// for the POSIX side.
+int OpenForReading(const std::filesystem::path& path, bool /*nonBlocking*/ = false) {
     const int fd = _wopen(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     // Windows refuses to open a folder as "Permission denied"; say what it is.
     if (fd < 0 && errno == EACCES) {
@@ -89,6 +92,29 @@ bool IsDirectory(int fd, long long& size) {
     size = (st.st_mode & _S_IFMT) == _S_IFREG ? st.st_size : -1;
     return (st.st_mode & _S_IFMT) == _S_IFDIR;
 }
+// Empty for a regular file; else why it is refused.
+std::string NotRegularReason(int fd) {
+    struct _stat64 st {};
+    if (_fstat64(fd, &st) != 0) {
+        return ErrnoReason(errno);
+    }
+    switch (st.st_mode & _S_IFMT) {
+    case _S_IFREG:
+        return {};
+    case _S_IFIFO:
+        return "Is a pipe";
+    case _S_IFCHR:
+        return "Is a device";
+    default:
+        return "Not a regular file";
+    }
+}
+// Windows opens a pipe or a device without waiting; the test after opening
+// is enough there.
+bool CheckRegularPath(const std::filesystem::path&, std::string&) {
+    return true;
+}
+void MakeBlocking(int) {}
 int SyncFile(int fd) {
     return _commit(fd);
 }
@@ -109,8 +135,16 @@ int StandardOutput() {
 
 #else
 
-int OpenForReading(const std::filesystem::path& path) {
-    return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// A named pipe would block already in open() until a writer comes: with
+// `nonBlocking` it does not, and the test after opening can refuse it.
+int OpenForReading(const std::filesystem::path& path, bool nonBlocking = false) {
+    return open(path.c_str(), O_RDONLY | O_CLOEXEC | (nonBlocking ? O_NONBLOCK : 0));
+}
+void MakeBlocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) {
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
 }
 int OpenNew(const std::filesystem::path& path) {
     return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -128,6 +162,43 @@ bool IsDirectory(int fd, long long& size) {
     }
     size = S_ISREG(st.st_mode) ? st.st_size : -1;
     return S_ISDIR(st.st_mode);
+}
+std::string NotRegularReasonFor(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return {};
+    }
+    if (S_ISDIR(mode)) {
+        return ErrnoReason(EISDIR);
+    }
+    if (S_ISFIFO(mode)) {
+        return "Is a named pipe";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "Is a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "Is a socket";
+    }
+    return "Not a regular file";
+}
+// Empty for a regular file; else why it is refused.
+std::string NotRegularReason(int fd) {
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        return ErrnoReason(errno);
+    }
+    return NotRegularReasonFor(st.st_mode);
+}
+// Looked at before opening, so that a device is refused without the side
+// effects an open can have on one; the test after opening still decides.
+bool CheckRegularPath(const std::filesystem::path& path, std::string& reason) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        reason = ErrnoReason(errno);
+        return false;
+    }
+    reason = NotRegularReasonFor(st.st_mode);
+    return reason.empty();
 }
 int SyncFile(int fd) {
     return fsync(fd);
@@ -203,6 +274,28 @@ bool Reader::Open(const std::filesystem::path& path, std::string& reason) {
         reason = ErrnoReason(EISDIR);
         return false;
     }
+    fd_ = fd;
+    owned_ = true;
+    return true;
+}
+
+bool Reader::OpenRegular(const std::filesystem::path& path, std::string& reason) {
+    if (!CheckRegularPath(path, reason)) {
+        return false;
+    }
+    // The path may have changed since: open without waiting, test again.
+    const int fd = OpenForReading(path, true);
+    if (fd < 0) {
+        reason = ErrnoReason(errno);
+        return false;
+    }
+    reason = NotRegularReason(fd);
+    if (!reason.empty()) {
+        CloseFile(fd);
+        return false;
+    }
+    MakeBlocking(fd);
+    IsDirectory(fd, size_); // for its size
     fd_ = fd;
     owned_ = true;
     return true;
@@ -343,11 +436,11 @@ std::u16string DecodeEightBit(std::string_view bytes) {
 
 std::u16string DecodeWithCodeset(std::string_view bytes, const char* codeset) {
     if (IsUtf8Codeset(codeset)) {
-        return DecodeUtf8(bytes, true);
+        return DecodeUtf8OrWindows1252(bytes);
     }
     iconv_t cd = iconv_open("UTF-16LE", codeset);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return DecodeUtf8(bytes, true); // a character set this system cannot convert
+        return DecodeUtf8OrWindows1252(bytes); // a character set this system cannot convert
     }
     std::string out(bytes.size() * 2 + 16, '\0');
     std::size_t used = 0;

@@ -18,7 +18,8 @@ inline constexpr bool kCrLfLineBreaks = false;
 #endif
 
 // Bytes without a byte-order mark, in the system's 8-bit encoding: the ANSI
-// code page on Windows, the locale's character set elsewhere. Every line
+// code page on Windows, the locale's character set elsewhere (where UTF-8
+// falls back to Windows-1252 for bytes that are not valid UTF-8). Every line
 // break comes back as CR LF.
 std::u16string DecodeEightBit(std::string_view bytes);
 
@@ -38,6 +39,9 @@ class Reader {
 
     // A folder fails too, with the system's reason for it.
     bool Open(const std::filesystem::path& path, std::string& reason);
+    // Only a regular file (or a link to one); never waits for a named pipe
+    // or a device.
+    bool OpenRegular(const std::filesystem::path& path, std::string& reason);
     void OpenStandardInput();
     // The size of a regular file, else -1.
     long long Size() const { return size_; }

@@ -215,11 +215,13 @@ std::string EncodeText(std::u16string_view text) {
     return bytes;
 }
 
-ReadResult ReadTextFile(const fs::path& path) {
+ReadResult ReadTextFile(const fs::path& path, Accept accept) {
     platform::Reader reader;
     ReadResult result;
     std::string reason;
-    result.ok = reader.Open(path, reason) && ReadAndDecode(reader, result.text, reason);
+    const bool opened = accept == Accept::RegularOnly ? reader.OpenRegular(path, reason)
+                                                      : reader.Open(path, reason);
+    result.ok = opened && ReadAndDecode(reader, result.text, reason);
     if (!result.ok) {
         result.text.clear();
         result.error = FileMessage("Cannot open file", path, reason);

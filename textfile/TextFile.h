@@ -19,10 +19,11 @@ namespace velmora::textfile {
 //
 // Without a mark: on Windows the ANSI code page, converted by the system;
 // elsewhere the character set of the locale set by setlocale(LC_ALL, ""),
-// where UTF-8 is decoded here and others through iconv. The plain C/POSIX
-// locale (ASCII) is read as UTF-8, its superset. Bytes that do not decode
-// become U+FFFD (one per ill-formed UTF-8 sequence, one per byte through
-// iconv); so does the odd last byte of a UTF-16 file.
+// through iconv. Where that is UTF-8 (or the plain C/POSIX locale, whose
+// ASCII UTF-8 extends), bytes that are valid UTF-8 are read as UTF-8 and any
+// others as Windows-1252 (see Windows1252.h). Bytes that do not decode
+// become U+FFFD (one per ill-formed UTF-8 sequence after a UTF-8 mark, one
+// per byte through iconv); so does the odd last byte of a UTF-16 file.
 std::u16string DecodeText(std::string_view bytes);
 
 // The bytes a save writes: FF FE, then the text as UTF-16 little-endian.
@@ -34,7 +35,15 @@ struct ReadResult {
     std::string error; // e.g. Cannot open file "NAME". No such file or directory
 };
 
-ReadResult ReadTextFile(const std::filesystem::path& path);
+// What ReadTextFile opens. Anything but a regular file (a named pipe, a
+// device, a socket) may block a read until someone else acts, or never end:
+// fine for a tool in a pipeline, not for a window that would freeze.
+enum class Accept {
+    AnyFile,    // everything but a folder
+    RegularOnly // a regular file, or a link to one; else "Not a regular file"
+};
+
+ReadResult ReadTextFile(const std::filesystem::path& path, Accept accept = Accept::AnyFile);
 
 enum class WriteStatus { Written, Exists, Failed };
 

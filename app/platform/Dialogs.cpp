@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -143,8 +144,16 @@ FontColorDialog::FontColorDialog(const QFont& font, ColorValue color, ColorChoos
     fontChooser_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fontChooser_->setWindowFlags(Qt::Widget);
     QFont start = font;
+    // A face that is not installed ("MS Sans Serif" nearly everywhere) would
+    // start the chooser on a generic family with fewer styles (no bold):
+    // start it on the face actually drawn instead. Untouched, the given
+    // font still comes back (see SelectedFont).
+    const QString drawn = QFontInfo(font).family();
+    if (drawn.compare(font.family(), Qt::CaseInsensitive) != 0) {
+        start.setFamily(drawn);
+    }
     if (start.styleName().isEmpty()) {
-        start.setStyleName(MatchingStyleName(font));
+        start.setStyleName(MatchingStyleName(start));
     }
     fontChooser_->setCurrentFont(start);
     shown_ = fontChooser_->currentFont();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -38,13 +39,29 @@ bool CarriesFiles(const QEvent* event) {
 }
 
 // The stock editor, except that a text too large for it that is pasted or
-// dropped is offered to the field first.
+// dropped is offered to the field first, and that every typed line break is
+// the same one.
 class StockEditor : public QPlainTextEdit {
   public:
     using QPlainTextEdit::QPlainTextEdit;
     std::function<bool(const QString&)> takeHugeInsert;
 
   protected:
+    // Shift+Enter would insert U+2028, which looks like a line break but
+    // reads back as itself: the file would hold it and it would cipher as
+    // one character, not as CR LF. It is made a plain Enter. (A U+2028 that
+    // is pasted is the user's character and stays.)
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!event->matches(QKeySequence::InsertLineSeparator)) {
+            QPlainTextEdit::keyPressEvent(event);
+            return;
+        }
+        QKeyEvent enter(event->type(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"),
+                        event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        QPlainTextEdit::keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+    }
+
     void insertFromMimeData(const QMimeData* source) override {
         if (!isReadOnly() && source->hasText() && takeHugeInsert && takeHugeInsert(source->text()))
             return;

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include <utility>
 
@@ -15,6 +17,26 @@ MessageSink& Sink() {
     return sink;
 }
 
+// A box is only as wide as its text; over a short message the window
+// manager then shortens the title, the program's name, to a few letters.
+// The box is made wide enough for the title in a bold font somewhat larger
+// than the window's, and for the window menu and buttons beside it.
+void KeepTitleWhole(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    if (titleFont.pointSizeF() > 0)
+        titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    else
+        titleFont.setPixelSize(titleFont.pixelSize() * 5 / 4);
+    const QFontMetrics metrics(titleFont);
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 6 * metrics.height();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 void ShowMessage(const QString& text) {
@@ -25,6 +47,7 @@ void ShowMessage(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, ProgramFileName(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
+    KeepTitleWhole(box);
     box.exec();
 }
 

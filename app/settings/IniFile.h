@@ -6,11 +6,10 @@
 //
 // Standard library only: it is fuzzed, and it builds without Qt.
 //
-// How a text is read:
-// - Lines end at LF; a CR right before the LF belongs to the line end. A lone
-//   CR is an ordinary character (blank, see below).
-// - Blanks are space, tab and CR. Names and values are trimmed of blanks on
-//   both sides; a line may be indented.
+// How a text is read (as the Windows profile functions read it):
+// - Lines end at CR LF, LF or a lone CR.
+// - Blanks are space and tab. Names and values are trimmed of blanks on both
+//   sides; a line may be indented.
 // - "[name]" starts a section: the name is what stands between "[" and the
 //   first "]", trimmed; text after the "]" is ignored. A line starting with
 //   "[" but without "]" is neither a section nor a key.
@@ -20,7 +19,13 @@
 //   first section of a name counts, and in it only the first key of a name:
 //   later duplicates are neither read nor written.
 // - Lines before the first section belong to no section.
-// - Values are returned as they stand (no quote removal, no escapes).
+// - Values are returned as they stand, except that one pair of the same
+//   quote, double or single, around the trimmed value is dropped
+//   ('ab3="Courier New"' reads as Courier New, 'ab3=""' as empty). No escapes.
+// - Values are returned as UTF-8. A text that has no UTF-8 byte-order mark
+//   and is not valid UTF-8 throughout was written in an 8-bit code page and
+//   is read as Windows-1252. After a mark, bytes that are not UTF-8 read as
+//   U+FFFD.
 //
 // How a key is written (IniText::Write):
 // - An existing key keeps its line, indentation, name spelling and the blanks
@@ -30,6 +35,12 @@
 //   and comments that close the section stay below it.
 // - A missing section is added at the end of the file, without a blank line
 //   before it.
+// - A value that a read would change (blanks at its ends, a pair of quotes
+//   around it) is written in double quotes, so that it reads back as given.
+// - A value goes into a Windows-1252 text in that code page. Where it has no
+//   form there (or the text would then read as UTF-8, changing other
+//   values), the whole text becomes UTF-8 first: its lines keep their
+//   characters, not their bytes.
 // - New lines use the file's line end (that of its first line break; the
 //   system's own for a file that has none). A file without a final line break
 //   keeps that form: when a line is added after its last line, the break goes
@@ -55,9 +66,8 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text);
 
 // Names and values that the writer accepts. A name may not be empty, start or
 // end with a blank, or hold a line break; a section name may not hold "]", a
-// key name may not hold "=" nor start with "[", ";" or "#". A value may not
-// hold a line break (leading and trailing blanks are written, but a read
-// trims them).
+// key name may not hold "=" nor start with "[", ";" or "#". A value must be
+// valid UTF-8 and may not hold a line break.
 bool IsValidSectionName(std::string_view name);
 bool IsValidKeyName(std::string_view name);
 bool IsValidValue(std::string_view value);
@@ -85,11 +95,15 @@ class IniText {
     std::string bytes_;
 };
 
+// How a failed rewrite in place (see IniFile::Write) left the file.
+enum class InPlaceFailure { None, OldContentsKept, OldContentsLost };
+
 // The outcome of writing a file. `path` is the path the caller gave, for the
 // message "Unable to write to %s"; `error` holds the system's reason.
 struct WriteResult {
     std::filesystem::path path;
     std::error_code error;
+    InPlaceFailure inPlace = InPlaceFailure::None;
 
     bool ok() const { return !error; }
 };
@@ -123,14 +137,23 @@ class IniFile {
         return Load().ReadInteger(section, key, fallback);
     }
 
-    // Writes the entries in order into one new version of the file, which
-    // then replaces the old one whole: either all of them are written or none.
-    // A missing file is created (its folder must exist). The old file is
-    // never left half-written: the new bytes go to a temporary file in the
-    // same folder, which is renamed over the old one and removed on any
-    // failure. The old file's permission bits are kept; a link is followed and
-    // its target replaced. An existing file that cannot be read or opened for
-    // writing (read-only) is a failure, as is a folder of that name.
+    // Writes the entries in order into one new version of the file: either
+    // all of them are written or none. A missing file is created (its folder
+    // must exist). An existing file that cannot be read or opened for writing
+    // (read-only) is a failure, as is a folder of that name.
+    //
+    // Where it can, the write never leaves the old file half-written: the new
+    // bytes go to a temporary file in the same folder, which is renamed over
+    // the old one (keeping its permission bits) and removed on any failure.
+    // That is only the same file to everybody for a regular file of ours with
+    // one link, in a folder we may write in. Otherwise (a hard-linked file,
+    // another user's file, a folder we may not write in) the file is
+    // truncated and rewritten in its place; should that fail, the old bytes
+    // are written back and `inPlace` says whether they could be.
+    //
+    // A symbolic link is followed and its target written, except a link of
+    // another user in a folder where everybody may write (it may have been
+    // planted there): that is refused as "Permission denied".
     WriteResult Write(std::string_view section, std::span<const IniEntry> entries) const;
     WriteResult WriteString(std::string_view section, std::string_view key,
                             std::string_view value) const;
@@ -143,6 +166,11 @@ class IniFile {
 
 // The path as UTF-8 text, for messages.
 std::string PathText(const std::filesystem::path& path);
+
+// FormatPathMessage(format, result.path) (e.g. "Unable to write to PATH");
+// after a failed rewrite in place followed by what failed and how the file
+// was left.
+std::string FormatWriteFailure(std::string_view format, const WriteResult& result);
 
 // `format` with its first "%s" replaced by the path, e.g.
 // FormatPathMessage("Unable to write to %s", result.path).

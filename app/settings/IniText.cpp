@@ -1,6 +1,9 @@
 // The text side of IniFile.h: reading lines, looking keys up, editing bytes.
 #include "IniFile.h"
 
+#include "Unicode.h"
+#include "Windows1252.h"
+
 #include <cstddef>
 
 namespace velmora::settings {
@@ -15,7 +18,7 @@ constexpr std::string_view kSystemLineEnd = "\n";
 #endif
 
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
+    return c == ' ' || c == '\t';
 }
 
 char AsciiLower(char c) {
@@ -61,15 +64,16 @@ bool HasLineEnd(const Line& line) {
     return line.next > line.end;
 }
 
+// CR LF, LF and a lone CR all end a line.
 Line ReadLine(std::string_view text, std::size_t begin) {
     Line line;
     line.begin = begin;
-    const std::size_t lf = text.find('\n', begin);
-    if (lf == std::string_view::npos) {
+    const std::size_t brk = text.find_first_of("\r\n", begin);
+    if (brk == std::string_view::npos) {
         line.end = line.next = text.size();
     } else {
-        line.next = lf + 1;
-        line.end = (lf > begin && text[lf - 1] == '\r') ? lf - 1 : lf;
+        line.end = brk;
+        line.next = text.substr(brk).starts_with("\r\n") ? brk + 2 : brk + 1;
     }
 
     std::size_t first = begin;
@@ -146,15 +150,96 @@ KeyPlace FindKey(std::string_view text, std::string_view section, std::string_vi
 }
 
 std::string_view LineEndOf(std::string_view text) {
-    const std::size_t lf = text.find('\n');
-    if (lf == std::string_view::npos) {
+    const std::size_t brk = text.find_first_of("\r\n");
+    if (brk == std::string_view::npos) {
         return kSystemLineEnd;
     }
-    return (lf > 0 && text[lf - 1] == '\r') ? std::string_view("\r\n") : std::string_view("\n");
+    if (text[brk] == '\n') {
+        return "\n";
+    }
+    return text.substr(brk).starts_with("\r\n") ? "\r\n" : "\r";
 }
 
 bool HoldsLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool IsQuote(char c) {
+    return c == '"' || c == '\'';
+}
+
+// One pair of the same quote around a value is no part of it, so that a
+// value may keep blanks at its ends.
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+// The form in which a value reads back as it is: in quotes when a read would
+// otherwise trim its blanks or take its own quotes away.
+std::string Quoted(std::string_view value) {
+    if (!value.empty() &&
+        (IsBlank(value.front()) || IsBlank(value.back()) || Unquoted(value) != value)) {
+        return "\"" + std::string(value) + "\"";
+    }
+    return std::string(value);
+}
+
+// A file without a byte-order mark that is not UTF-8 throughout was written
+// in an 8-bit code page, taken to be Windows-1252 as for text files.
+bool IsWindows1252(std::string_view bytes) {
+    return !bytes.starts_with(kUtf8Mark) && !textfile::IsValidUtf8(bytes);
+}
+
+bool IsAscii(std::string_view bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string Utf8FromWindows1252(std::string_view bytes) {
+    return textfile::EncodeUtf8(textfile::DecodeWindows1252(bytes, false), true);
+}
+
+// Sets key = stored (already in the file's encoding) as IniText::Write says.
+void Put(std::string& bytes, std::string_view section, std::string_view key,
+         std::string_view stored) {
+    const KeyPlace place = FindKey(bytes, section, key);
+    if (place.key) {
+        bytes.replace(place.key->valueBegin, place.key->valueEnd - place.key->valueBegin, stored);
+        return;
+    }
+
+    const std::string_view lineEnd = LineEndOf(bytes);
+    std::string keyLine;
+    keyLine.append(key).append("=").append(stored);
+
+    if (place.section) {
+        const Line& after = *place.section;
+        if (HasLineEnd(after)) {
+            // A lone CR before a blank LF line would join it into one CR LF
+            // and take that blank line away.
+            const bool beforeLf = after.next < bytes.size() && bytes[after.next] == '\n';
+            keyLine.append(lineEnd == "\r" && beforeLf ? "\r\n" : lineEnd);
+            bytes.insert(after.next, keyLine);
+        } else { // the file's last line, without a line break
+            bytes.append(lineEnd).append(keyLine);
+        }
+        return;
+    }
+
+    std::string block;
+    block.append("[").append(section).append("]").append(lineEnd).append(keyLine);
+    if (bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r') {
+        bytes.append(block).append(lineEnd);
+    } else {
+        bytes.append(lineEnd).append(block);
+    }
 }
 
 bool IsDigitOf(char c, int base, unsigned& value) {
@@ -224,7 +309,7 @@ bool IsValidKeyName(std::string_view name) {
 }
 
 bool IsValidValue(std::string_view value) {
-    return !HoldsLineBreak(value);
+    return !HoldsLineBreak(value) && textfile::IsValidUtf8(value);
 }
 
 std::optional<std::string> IniText::ReadString(std::string_view section,
@@ -233,7 +318,15 @@ std::optional<std::string> IniText::ReadString(std::string_view section,
     if (!place.key) {
         return std::nullopt;
     }
-    return bytes_.substr(place.key->valueBegin, place.key->valueEnd - place.key->valueBegin);
+    const std::string_view value = Unquoted(std::string_view(bytes_).substr(
+        place.key->valueBegin, place.key->valueEnd - place.key->valueBegin));
+    if (IsWindows1252(bytes_)) {
+        return Utf8FromWindows1252(value);
+    }
+    if (!textfile::IsValidUtf8(value)) { // after a UTF-8 mark
+        return textfile::EncodeUtf8(textfile::DecodeUtf8(value, false), true);
+    }
+    return std::string(value);
 }
 
 std::string IniText::ReadString(std::string_view section, std::string_view key,
@@ -254,36 +347,24 @@ bool IniText::Write(std::string_view section, std::string_view key, std::string_
     if (!IsValidSectionName(section) || !IsValidKeyName(key) || !IsValidValue(value)) {
         return false;
     }
-    const KeyPlace place = FindKey(bytes_, section, key);
-    if (place.key) {
-        bytes_.replace(place.key->valueBegin, place.key->valueEnd - place.key->valueBegin, value);
-        return true;
-    }
-
-    const std::string_view lineEnd = LineEndOf(bytes_);
-    std::string keyLine;
-    keyLine.append(key).append("=").append(value);
-
-    if (place.section) {
-        const Line& after = *place.section;
-        if (HasLineEnd(after)) {
-            keyLine.append(lineEnd);
-            bytes_.insert(after.next, keyLine);
-        } else { // the file's last line, without a line break
-            bytes_.append(lineEnd).append(keyLine);
+    const std::string stored = Quoted(value);
+    if (IsWindows1252(bytes_)) {
+        // The file stays in its code page where the value has a form there
+        // and the file does not turn into valid UTF-8 with other meanings.
+        if (const auto eightBit =
+                textfile::EncodeWindows1252(textfile::DecodeUtf8(stored, false))) {
+            std::string written = bytes_;
+            Put(written, section, key, *eightBit);
+            if (IsAscii(written) || !textfile::IsValidUtf8(written)) {
+                bytes_ = std::move(written);
+                return true;
+            }
         }
-        return true;
+        // Otherwise the whole file becomes UTF-8: every line keeps its
+        // characters, though not its bytes.
+        bytes_ = Utf8FromWindows1252(bytes_);
     }
-
-    std::string block;
-    block.append("[").append(section).append("]").append(lineEnd).append(keyLine);
-    if (bytes_.empty()) {
-        bytes_.append(block).append(lineEnd);
-    } else if (bytes_.back() == '\n') {
-        bytes_.append(block).append(lineEnd);
-    } else {
-        bytes_.append(lineEnd).append(block);
-    }
+    Put(bytes_, section, key, stored);
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include <optional>
 #include <system_error>
 
+#include <sys/stat.h>
+
 using velmora::dialogs::FileRole;
 using velmora::platform::CommandLabel;
 using velmora::platform::MemoField;
@@ -111,6 +113,10 @@ const FileCase kFileCases[] = {
      u"a\r\nb\r\nc\r\nd\r\n\r\ne"},
     {"NoMarkLf", "plain\nlines\n", u"plain\r\nlines\r\n"},
     {"NoMarkNoFinalBreak", "plain\r\nlines", u"plain\r\nlines"},
+    {"NoMarkWindows1252",
+     "Gr\xFC\xDF"
+     "e \x80\r\n",
+     u"Gr\u00FC\u00DFe \u20AC\r\n"},
     {"EmptyFile", "", u""},
     {"OnlyTheMark", "\xFF\xFE", u""},
     // The whole file, not the part before the NUL.
@@ -218,8 +224,9 @@ TEST_F(FileCommandsTest, OpeningATextLeavesTheCodeFlagAlone) {
 
 struct UnreadableCase {
     const char* name;
-    const char* file; // in the test's folder; "dir.txt" is made a folder
-    std::errc reason;
+    const char* file; // in the test's folder; "dir.txt" is made a folder,
+                      // "fifo.txt" a named pipe that no one writes to
+    std::string reason;
 };
 
 void PrintTo(const UnreadableCase& c, std::ostream* os) {
@@ -231,10 +238,10 @@ class UnreadableFileTest : public FileCommandsTest,
 
 TEST_P(UnreadableFileTest, NamesTheFileAndKeepsTheFieldAndTheFlag) {
     std::filesystem::create_directory(folder / "dir.txt");
+    ASSERT_EQ(mkfifo((folder / "fifo.txt").c_str(), 0600), 0);
     const std::filesystem::path path = folder / GetParam().file;
-    const QString expected =
-        QStringLiteral("Cannot open file \"%1\". %2")
-            .arg(Name(path), QString::fromStdString(Reason(GetParam().reason)));
+    const QString expected = QStringLiteral("Cannot open file \"%1\". %2")
+                                 .arg(Name(path), QString::fromStdString(GetParam().reason));
     for (const FieldCommands* f : {&kText, &kCode}) {
         for (const bool flag : {false, true}) {
             SCOPED_TRACE(std::string(f->name) + (flag ? " marked" : " unmarked"));
@@ -252,14 +259,16 @@ TEST_P(UnreadableFileTest, NamesTheFileAndKeepsTheFieldAndTheFlag) {
     EXPECT_FALSE(WaitCursorShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnreadableFileTest,
-                         ::testing::Values(UnreadableCase{"Missing", "missing.txt",
-                                                          std::errc::no_such_file_or_directory},
-                                           UnreadableCase{"InAMissingFolder", "nowhere/x.txt",
-                                                          std::errc::no_such_file_or_directory},
-                                           UnreadableCase{"AFolder", "dir.txt",
-                                                          std::errc::is_a_directory}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFileTest,
+    ::testing::Values(UnreadableCase{"Missing", "missing.txt",
+                                     Reason(std::errc::no_such_file_or_directory)},
+                      UnreadableCase{"InAMissingFolder", "nowhere/x.txt",
+                                     Reason(std::errc::no_such_file_or_directory)},
+                      UnreadableCase{"AFolder", "dir.txt", Reason(std::errc::is_a_directory)},
+                      // It would block the window until someone wrote.
+                      UnreadableCase{"ANamedPipe", "fifo.txt", "Is a named pipe"}),
+    CaseName());
 
 // --- Saves that must not happen.
 

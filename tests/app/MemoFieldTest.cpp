@@ -5,6 +5,7 @@
 #include "WindowFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include <functional>
@@ -177,6 +178,55 @@ TEST_F(MemoFieldTest, OnlyAVisibleEnabledFieldTakesTheFocus) {
     field->show();
     field->setEnabled(false);
     EXPECT_THROW(field->TakeFocus(), velmora::platform::PlatformError);
+}
+
+// Every typed line break is the one that reads back as CR LF; the editor's
+// own Shift+Enter would put in U+2028, which ciphers as one character.
+struct BreakKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const BreakKey& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TypedBreakTest : public MemoFieldTest, public ::testing::WithParamInterface<BreakKey> {};
+
+TEST_P(TypedBreakTest, IsCrLf) {
+    field->SetText(u"ab");
+    field->MoveCaretToEnd();
+    Key(GetParam().key, GetParam().modifiers);
+    Keys(QStringLiteral("c"));
+    EXPECT_EQ(Show(field->Text()), Show(u"ab\r\nc"));
+    EXPECT_TRUE(field->Modified());
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Show(field->Text()), Show(u"ab")) << "undone like any typed break";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TypedBreakTest,
+    ::testing::Values(BreakKey{"Return", Qt::Key_Return, Qt::NoModifier},
+                      BreakKey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
+                      BreakKey{"ShiftReturn", Qt::Key_Return, Qt::ShiftModifier},
+                      BreakKey{"ShiftKeypadEnter", Qt::Key_Enter,
+                               Qt::ShiftModifier | Qt::KeypadModifier}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(MemoFieldTest, ShiftReturnInAReadOnlyFieldChangesNothing) {
+    field->SetReadOnly(true);
+    Key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(Show(field->Text()), Show(u"first line\r\nsecond"));
+    EXPECT_FALSE(field->Modified());
+}
+
+TEST_F(MemoFieldTest, APastedLineSeparatorStaysTheUsersCharacter) {
+    field->SetText(u"");
+    QApplication::clipboard()->setText(QString::fromUtf16(u"a\u2028b\u2029c"));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Show(field->Text()), Show(u"a\u2028b\r\nc"));
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include "QtTestApp.h"
 #include "TestFiles.h"
 #include "Unit1.h"
+#include "platform/Dialogs.h"
 #include "platform/Messages.h"
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,6 +50,30 @@ TEST_F(PlatformDialogsTest, AFontDialogAcceptedUntouchedKeepsTheDesignedFont) {
     EXPECT_EQ(ReadBytes(folder / "Velmora Font.ini"),
               "[fon1]\nkab1=10\nkab2=-16777208\nkab4=1\nkab3=MS Sans Serif\n");
     EXPECT_EQ(form->memo2->font().pixelSize(), 13);
+    EXPECT_TRUE(messages.empty());
+}
+
+// "MS Sans Serif" is drawn with a substitute; the chooser starts on that face
+// so that its bold is there to choose without first picking another face.
+TEST_F(PlatformDialogsTest, AFontDialogOnTheDesignedLookOffersTheStylesOfTheFaceInUse) {
+    const QString inUse = QFontInfo(form->memo2->font()).family();
+    ASSERT_NE(inUse, QStringLiteral("MS Sans Serif")) << "the design face is installed here";
+    QString startFamily;
+    WhenDialogShows([&](QWidget* shown) {
+        auto* dialog = dynamic_cast<velmora::dialogs::FontColorDialog*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        startFamily = dialog->FontChooser()->currentFont().family();
+        QFont bold = dialog->FontChooser()->currentFont();
+        bold.setBold(true);
+        bold.setStyleName(QString());
+        dialog->FontChooser()->setCurrentFont(bold);
+        dialog->accept();
+    });
+    form->met8->trigger();
+    EXPECT_EQ(startFamily, inUse);
+    EXPECT_TRUE(form->memo2->font().bold());
+    EXPECT_EQ(ReadBytes(folder / "Velmora Font.ini"),
+              "[fon1]\nkab1=10\nkab2=-16777208\nkab4=2\nkab3=" + inUse.toStdString() + "\n");
     EXPECT_TRUE(messages.empty());
 }
 

@@ -114,11 +114,13 @@ TEST(MessageBox, IsTheSimpleBoxTitledWithTheProgramFileName) {
     const MessageSink previous = SetMessageSink({});
     QString title, text;
     QStringList buttons;
+    int width = 0;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         title = box->windowTitle();
         text = box->text();
+        width = box->width();
         for (QAbstractButton* b : box->buttons())
             buttons << b->text().remove(QLatin1Char('&'));
         box->accept();
@@ -129,6 +131,12 @@ TEST(MessageBox, IsTheSimpleBoxTitledWithTheProgramFileName) {
     EXPECT_EQ(title, QStringLiteral("velmora_app_test"));
     EXPECT_EQ(text, QStringLiteral("There is no code"));
     EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
+
+    // Over a short message the title must still fit whole in the title bar
+    // (bold there, as a rule), beside a window menu and a close button.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 64);
 }
 
 struct ErrorCase {

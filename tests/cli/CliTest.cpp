@@ -182,7 +182,13 @@ TEST_F(CliTest, SameTextGivesSameFiguresWhateverItsFileEncoding) {
                       "e\r\nzwei");
     Write("utf16le.txt", "\xFF\xFEG\0r\0\xFC\0\xDF\0e\0\r\0z\0w\0e\0i\0"s);
     Write("utf16be.txt", "\xFE\xFF\0G\0r\0\xFC\0\xDF\0e\0\n\0z\0w\0e\0i"s);
-    for (const char* name : {"utf8.txt", "utf16le.txt", "utf16be.txt"}) {
+    // Without a mark: UTF-8 when valid, else Windows-1252 (as from a Windows editor).
+    Write("nomark.txt", "Gr\xC3\xBC\xC3\x9F"
+                        "e\rzwei");
+    Write("windows1252.txt", "Gr\xFC\xDF"
+                             "e\r\nzwei");
+    for (const char* name :
+         {"utf8.txt", "utf16le.txt", "utf16be.txt", "nomark.txt", "windows1252.txt"}) {
         EXPECT_EQ(Succeed({"cipher", "--code-file", "code.txt", name}), expected) << name;
     }
     // The code is read like any text file too.

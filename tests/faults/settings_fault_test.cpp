@@ -9,6 +9,9 @@
 #include <string>
 #include <system_error>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "ChildProcess.h"
 #include "DisplaySettings.h"
 #include "TempFolder.h"
@@ -21,6 +24,8 @@ using velmora::test::RunInChild;
 using velmora::testing::ReadBytes;
 using velmora::testing::TempFolder;
 using velmora::testing::WriteBytes;
+
+const char* const kUnableToWrite = "Unable to write to %s";
 
 // Files may grow to 20 bytes in the child: every new version of the settings
 // file is longer, so its write fails part-way.
@@ -95,6 +100,79 @@ TEST_F(SettingsFaults, AReadOnlyFileIsRefusedAndKept) {
     EXPECT_EQ(ReadBytes(path), OldFile);
     EXPECT_EQ(fs::status(path).permissions(), readOnly);
     EXPECT_EQ(Names(), std::set<std::string>{"Velmora Font.ini"});
+}
+
+// A folder that the user may not write in, holding a settings file the user
+// may write: no temporary file can be made beside it, so the file is
+// rewritten in its place. Run as an unprivileged user, whom the folder's
+// bits stop; under a file size limit that one write (or also the putting
+// back of the old bytes) runs into.
+TEST_F(SettingsFaults, AWritableFileInAReadOnlyFolderIsRewrittenInPlace) {
+    const std::string written = "; kept by hand\n[fon1]\nab1=10\nab3=Courier New\n"
+                                "kab1=12\nkab2=255\nkab4=2\nkab3=DejaVu Sans\n; the end\n";
+    const std::string tooLarge = std::make_error_code(std::errc::file_too_large).message();
+    struct Case {
+        const char* name;
+        rlim_t limit; // 0: none
+        const char* outcome;
+        const std::string& after;
+    };
+    const Case cases[] = {
+        {"the write succeeds", 0, "ok", written},
+        {"it fails, the old bytes go back", OldFile.size(), "failed, old contents kept", OldFile},
+        {"it fails, and so does putting back", SizeLimit, "failed, old contents lost",
+         OldFile.substr(0, SizeLimit)},
+    };
+    const bool root = geteuid() == 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(folder.Path(), fs::perms::all);
+        fs::remove(path);
+        WriteBytes(path, OldFile);
+        fs::permissions(path, fs::perms::all);
+        if (root) { // the user's own file, for the replacement to be allowed at all
+            ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+        }
+        fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                           fs::perms::group_read | fs::perms::group_exec |
+                                           fs::perms::others_read | fs::perms::others_exec);
+
+        const auto child = RunInChild([&]() -> std::string {
+            if (c.limit != 0 && !velmora::test::LimitFileSize(c.limit)) {
+                return "no limit";
+            }
+            if (root && !velmora::test::BecomeNobody()) {
+                return "no user change";
+            }
+            const WriteResult result =
+                WriteFontKeys(path, Field::Code, {12, 255, 2, "DejaVu Sans"});
+            switch (result.inPlace) {
+            case InPlaceFailure::None:
+                return result.ok() ? "ok" : FormatWriteFailure(kUnableToWrite, result);
+            case InPlaceFailure::OldContentsKept:
+                return "failed, old contents kept\n" + FormatWriteFailure(kUnableToWrite, result);
+            case InPlaceFailure::OldContentsLost:
+                return "failed, old contents lost\n" + FormatWriteFailure(kUnableToWrite, result);
+            }
+            return "?";
+        });
+        ASSERT_TRUE(child.exited);
+        if (child.output == "no user change") {
+            GTEST_SKIP() << "cannot change to an unprivileged user here";
+        }
+        const std::string first = child.output.substr(0, child.output.find('\n'));
+        EXPECT_EQ(first, c.outcome) << child.output;
+        if (c.limit != 0) {
+            EXPECT_NE(child.output.find("Unable to write to " + PathText(path) +
+                                        "\n\nRewriting the file in its place failed: " + tooLarge +
+                                        "."),
+                      std::string::npos)
+                << child.output;
+        }
+        EXPECT_EQ(ReadBytes(path), c.after);
+        EXPECT_EQ(Names(), std::set<std::string>{"Velmora Font.ini"});
+    }
+    fs::permissions(folder.Path(), fs::perms::all);
 }
 
 // The settings were read at start-up; then the file, or its folder, went

@@ -131,6 +131,48 @@ TEST_F(DisplaySettingsFile, EveryKeyWrittenIsReadAtTheNextStart) {
     EXPECT_EQ(LoadDisplaySettings(path), chosen);
 }
 
+// Settings files with accented faces, as a Windows editor and a Linux one
+// save them: each face reads whole, and still does after "Font" for the
+// other field.
+struct FixtureCase {
+    const char* file;
+    const char* textFace; // UTF-8
+    const char* codeFace;
+};
+
+class SettingsFixture : public ::testing::TestWithParam<FixtureCase> {
+  protected:
+    TempFolder folder;
+    fs::path path = SettingsPath(folder.Path());
+};
+
+TEST_P(SettingsFixture, FacesReadWholeBeforeAndAfterAWrite) {
+    fs::copy_file(fs::path(VELMORA_INI_FIXTURES) / GetParam().file, path);
+    const std::optional<DisplaySettings> read = LoadDisplaySettings(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->text.size, 12);
+    EXPECT_EQ(read->text.face, GetParam().textFace);
+    EXPECT_EQ(read->code.size, 10);
+    EXPECT_EQ(read->code.face, GetParam().codeFace);
+
+    const std::string face = "Ch\xC3\xA2ncery \xC3\x9C"; // Chancery with a circumflex and Ü
+    ASSERT_TRUE(WriteFontKeys(path, Field::Code, {9, 0, 1, face}).ok());
+    const std::optional<DisplaySettings> again = LoadDisplaySettings(path);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->text.face, GetParam().textFace);
+    EXPECT_EQ(again->code.face, face);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsFixture,
+                         ::testing::Values(FixtureCase{"windows-1252.ini", "Garamond Cr\xC3\xA8me",
+                                                       "Bodoni Fa\xC3\xA7"
+                                                       "ade"},
+                                           FixtureCase{"utf-8.ini", "Garamond Cr\xC3\xA8me",
+                                                       "Noto Sans \xE6\x9D\xB1\xE4\xBA\xAC"}),
+                         [](const auto& c) {
+                             return std::string(c.param.file[0] == 'w' ? "Windows1252" : "Utf8");
+                         });
+
 TEST_F(DisplaySettingsFile, FailedWriteNamesTheSettingsPath) {
     fs::create_directory(path);
     const WriteResult result = WriteCarry(path, Field::Text, 1);

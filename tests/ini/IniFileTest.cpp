@@ -7,6 +7,11 @@
 
 #include <fstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace velmora::settings {
@@ -118,6 +123,143 @@ TEST_F(IniFileTest, LinkIsFollowedAndKept) {
     EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_EQ(ReadBytes(real), "[fon1]\nab6=1\n");
 }
+
+#ifndef _WIN32
+// Which file a write left at the path: the same one (rewritten in place) or
+// a new one (the safe replacement), and its owner.
+struct Identity {
+    ino_t inode = 0;
+    uid_t owner = 0;
+};
+
+Identity IdentityOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return {st.st_ino, st.st_uid};
+}
+
+constexpr uid_t kOtherUser = 65534; // "nobody"
+
+struct ReplaceCase {
+    const char* name;
+    bool hardLink;
+    bool otherOwner; // needs root to set up
+    bool inPlace;
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SameFileTest : public IniFileTest, public ::testing::WithParamInterface<ReplaceCase> {};
+
+// A new file in the old one's place would leave a hard link's other name with
+// the old settings, and give another user's file to us.
+TEST_P(SameFileTest, OnlyAPlainFileOfOursIsReplaced) {
+    const ReplaceCase& c = GetParam();
+    WriteBytes(path, "; mine\n[fon1]\nab1=1\n");
+    if (c.hardLink) {
+        fs::create_hard_link(path, folder / "other name.ini");
+    }
+    if (c.otherOwner && chown(path.c_str(), kOtherUser, kOtherUser) != 0) {
+        GTEST_SKIP() << "cannot give a file to another user here";
+    }
+    const Identity before = IdentityOf(path);
+
+    ASSERT_TRUE(IniFile(path).WriteInteger("fon1", "ab1", 25).ok());
+    const std::string expected = "; mine\n[fon1]\nab1=25\n";
+    EXPECT_EQ(ReadBytes(path), expected);
+    const Identity after = IdentityOf(path);
+    EXPECT_EQ(after.inode == before.inode, c.inPlace);
+    EXPECT_EQ(after.owner, c.otherOwner ? kOtherUser : geteuid());
+    if (c.hardLink) {
+        EXPECT_EQ(ReadBytes(folder / "other name.ini"), expected);
+        EXPECT_EQ(fs::hard_link_count(path), 2u);
+    }
+    EXPECT_EQ(folder.Names().size(), c.hardLink ? 2u : 1u) << "a temporary file was left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SameFileTest,
+                         ::testing::Values(ReplaceCase{"PlainFileOfOurs", false, false, false},
+                                           ReplaceCase{"HardLinked", true, false, true},
+                                           ReplaceCase{"AnotherUsersFile", false, true, true},
+                                           ReplaceCase{"AnotherUsersHardLinkedFile", true, true,
+                                                       true}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// A link at the settings path in a folder where everybody may write is
+// followed only when it is ours: someone else's may have been planted to make
+// the program write over a file of its choice.
+struct LinkCase {
+    const char* name;
+    fs::perms folderPerms;
+    bool othersLink;
+    bool followed;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlantedLinkTest : public IniFileTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(PlantedLinkTest, IsFollowedOnlyWhenSafe) {
+    const LinkCase& c = GetParam();
+    const TempFolder elsewhere;
+    const fs::path victim = elsewhere / "victim.ini";
+    WriteBytes(victim, "[fon1]\nab6=0\n");
+    fs::create_symlink(victim, path);
+    if (c.othersLink && lchown(path.c_str(), kOtherUser, kOtherUser) != 0) {
+        GTEST_SKIP() << "cannot give a link to another user here";
+    }
+    fs::permissions(folder.Path(), c.folderPerms);
+
+    const WriteResult result = IniFile(path).WriteInteger("fon1", "ab6", 1);
+    fs::permissions(folder.Path(), fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_symlink(path));
+    if (c.followed) {
+        EXPECT_TRUE(result.ok()) << result.error.message();
+        EXPECT_EQ(ReadBytes(victim), "[fon1]\nab6=1\n");
+    } else {
+        EXPECT_EQ(result.error, std::errc::permission_denied);
+        EXPECT_EQ(FormatWriteFailure("Unable to write to %s", result),
+                  "Unable to write to " + PathText(path));
+        EXPECT_EQ(ReadBytes(victim), "[fon1]\nab6=0\n");
+    }
+}
+
+constexpr fs::perms kShared = fs::perms::all | fs::perms::sticky_bit; // like /tmp
+constexpr fs::perms kSharedNoSticky = fs::perms::all;
+constexpr fs::perms kOwn = fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read;
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlantedLinkTest,
+                         ::testing::Values(LinkCase{"OthersLinkInSharedFolder", kShared, true,
+                                                    false},
+                                           LinkCase{"OthersLinkInSharedFolderWithoutStickyBit",
+                                                    kSharedNoSticky, true, false},
+                                           LinkCase{"OwnLinkInSharedFolder", kShared, false, true},
+                                           LinkCase{"OthersLinkInOwnFolder", kOwn, true, true}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// Our own link to a link that someone else planted is no way round the rule.
+TEST_F(IniFileTest, PlantedLinkFurtherOnIsRefusedToo) {
+    const TempFolder shared;
+    const TempFolder elsewhere;
+    const fs::path victim = elsewhere / "victim.ini";
+    WriteBytes(victim, "x=1\n");
+    fs::create_symlink(victim, shared / "planted");
+    if (lchown((shared / "planted").c_str(), kOtherUser, kOtherUser) != 0) {
+        GTEST_SKIP() << "cannot give a link to another user here";
+    }
+    fs::permissions(shared.Path(), kShared);
+    fs::create_symlink(shared / "planted", path);
+
+    const WriteResult result = IniFile(path).WriteInteger("fon1", "ab6", 1);
+    fs::permissions(shared.Path(), fs::perms::owner_all);
+    EXPECT_EQ(result.error, std::errc::permission_denied);
+    EXPECT_EQ(ReadBytes(victim), "x=1\n");
+}
+#endif
 
 TEST(WriteMessage, NamesTheSettingsPath) {
     EXPECT_EQ(FormatPathMessage("Unable to write to %s", "/home/u/Velmora Font.ini"),

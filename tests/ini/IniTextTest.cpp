@@ -72,6 +72,31 @@ const WriteCase kWriteCases[] = {
     {"Utf8ValueWritten", "[fon1]\n", "ab3", "Zapf Ch\xC3\xA2ncery",
      "[fon1]\nab3=Zapf Ch\xC3\xA2ncery\n"},
     {"ValueWithEqualsSign", "[fon1]\nab3=a=b\n", "ab3", "c=d", "[fon1]\nab3=c=d\n"},
+    // Values that a read would change go in quotes; quotes read are replaced.
+    {"QuotedValueRewritten", "[fon1]\nab3=\"Courier New\"\n", "ab3", "Arial",
+     "[fon1]\nab3=Arial\n"},
+    {"ValueInQuotesWrittenQuoted", "[fon1]\n", "ab3", "'x'", "[fon1]\nab3=\"'x'\"\n"},
+    {"BlanksAtTheEndsWrittenQuoted", "[fon1]\nab3=a\n", "ab3", " a\t", "[fon1]\nab3=\" a\t\"\n"},
+    {"QuoteOnOneSideAsItIs", "[fon1]\n", "ab3", "\"a", "[fon1]\nab3=\"a\n"},
+    // Lone CR line ends, as some old editors write them.
+    {"RewriteInCrFile", "[fon1]\rab1=1\rab2=2\r", "ab1", "5", "[fon1]\rab1=5\rab2=2\r"},
+    {"NewKeyInCrFile", "[fon1]\rab1=1\r[x]\r", "ab2", "0", "[fon1]\rab1=1\rab2=0\r[x]\r"},
+    {"NewKeyInCrFileBeforeABlankLfLine", "[fon1]\rab1=1\n\n", "ab2", "0",
+     "[fon1]\rab1=1\nab2=0\r\n\n"},
+    {"NewSectionAfterFinalCr", "[x]\ra=1\r", "ab5", "7", "[x]\ra=1\r[fon1]\rab5=7\r"},
+    {"NewSectionInCrFileWithoutFinalBreak", "[x]\ra=1", "ab5", "7", "[x]\ra=1\r[fon1]\rab5=7"},
+    // A Windows-1252 file keeps its code page while it can.
+    {"Windows1252FileStaysWindows1252", "; r\xE9glages\n[fon1]\nab3=Caf\xE9\n", "ab3",
+     "Cr\xC3\xA8me", "; r\xE9glages\n[fon1]\nab3=Cr\xE8me\n"},
+    {"Windows1252FileAsciiValue", "; r\xE9glages\n[fon1]\n", "ab1", "12",
+     "; r\xE9glages\n[fon1]\nab1=12\n"},
+    {"ValueWithoutWindows1252FormMakesTheFileUtf8", "; r\xE9glages\n[fon1]\n", "ab3",
+     "\xE6\x9D\xB1\xE4\xBA\xAC", "; r\xC3\xA9glages\n[fon1]\nab3=\xE6\x9D\xB1\xE4\xBA\xAC\n"},
+    {"LastWindows1252ByteReplacedOtherValuesKeepTheirMeaning",
+     "[fon1]\nab3=Caf\xE9\nkab3=\xC3\xA9\n", "ab3", "Arial",
+     "[fon1]\nab3=Arial\nkab3=\xC3\x83\xC2\xA9\n"},
+    {"LastWindows1252ByteReplacedAsciiLeft", "[fon1]\nab3=Caf\xE9\n", "ab3", "Arial",
+     "[fon1]\nab3=Arial\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, IniWrite, ::testing::ValuesIn(kWriteCases),
@@ -82,10 +107,11 @@ TEST(IniWrite, RefusesNamesAndValuesThatWouldBreakTheFile) {
     const struct {
         std::string section, key, value;
     } bad[] = {
-        {"fon1", "ab1", "1\n[x]"}, {"fon1", "ab1", "1\r"}, {"fon1", "a=b", "1"},
-        {"fon1", "", "1"},         {"fon1", " ab1", "1"},  {"fon1", "[ab1", "1"},
-        {"fon1", ";ab1", "1"},     {"fo]n1", "ab1", "1"},  {"", "ab1", "1"},
-        {"fon1 ", "ab1", "1"},     {"fon1", "ab\n1", "1"},
+        {"fon1", "ab1", "1\n[x]"},  {"fon1", "ab1", "1\r"},  {"fon1", "a=b", "1"},
+        {"fon1", "ab3", "Caf\xE9"}, {"fon1", "ab3", "\xC3"}, {"fon1", "", "1"},
+        {"fon1", " ab1", "1"},      {"fon1", "[ab1", "1"},   {"fon1", ";ab1", "1"},
+        {"fo]n1", "ab1", "1"},      {"", "ab1", "1"},        {"fon1 ", "ab1", "1"},
+        {"fon1", "ab\n1", "1"},
     };
     for (const auto& b : bad) {
         IniText text(before);
@@ -103,6 +129,49 @@ TEST(IniRead, NamesMatchWithoutRegardToCaseAndBlanksAreTrimmed) {
     EXPECT_EQ(text.ReadString("fon1", "ab3", "fallback"), "fallback");
     EXPECT_EQ(text.ReadString("missing", "ab1"), std::nullopt);
 }
+
+// How the profile functions read values: quotes, lone CR line ends, and
+// files in an 8-bit code page. Values come back as UTF-8.
+struct ReadCase {
+    const char* name;
+    std::string file;
+    std::optional<std::string> ab3;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IniReadValue : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniReadValue, ReadsAsTheProfileFunctions) {
+    EXPECT_EQ(IniText(GetParam().file).ReadString("fon1", "ab3"), GetParam().ab3);
+}
+
+const ReadCase kReadCases[] = {
+    {"DoubleQuotes", "[fon1]\nab3=\"Courier New\"\n", "Courier New"},
+    {"SingleQuotes", "[fon1]\nab3='x'\n", "x"},
+    {"InnerQuoteKept", "[fon1]\nab3=\"a\"b\"\n", "a\"b"},
+    {"EmptyQuotes", "[fon1]\nab3=\"\"\n", ""},
+    {"OnlyOnePairDropped", "[fon1]\nab3=\"\"x\"\"\n", "\"x\""},
+    {"BlanksInsideQuotesKept", "[fon1]\nab3 =  \" a \"  \n", " a "},
+    {"MismatchedQuotesKept", "[fon1]\nab3=\"x'\n", "\"x'"},
+    {"QuoteOnOneSideKept", "[fon1]\nab3=\"abc\n", "\"abc"},
+    {"LoneQuoteKept", "[fon1]\nab3=\"\n", "\""},
+    {"CrOnlyLines", "[fon1]\rab1=1\rab3=Arial\r", "Arial"},
+    {"CrOnlyLinesNoFinalBreak", "[x]\rab3=1\r[fon1]\rab3=Arial", "Arial"},
+    {"MixedLineEnds", "[x]\r\nab3=1\n[fon1]\rab3=Arial\r\n", "Arial"},
+    {"CrEndsTheSection", "[fon1] x\rab3=in\r[y]\rab3=out\n", "in"},
+    {"Utf8Value", "[fon1]\nab3=Caf\xC3\xA9\n", "Caf\xC3\xA9"},
+    {"Windows1252Value", "[fon1]\nab3=Caf\xE9 \x80\n", "Caf\xC3\xA9 \xE2\x82\xAC"},
+    {"Windows1252ByAnotherLine", "; \xE9\n[fon1]\nab3=\xC3\xA9\n", "\xC3\x83\xC2\xA9"},
+    {"Windows1252QuotedValue", "[fon1]\nab3=\"Cr\xE8me\"\n", "Cr\xC3\xA8me"},
+    {"Utf8MarkDecidesBadBytesReplaced", "\xEF\xBB\xBF[fon1]\nab3=Caf\xE9\n", "Caf\xEF\xBF\xBD"},
+    {"Missing", "[fon1]\rab33=1\r", std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, IniReadValue, ::testing::ValuesIn(kReadCases),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct IntegerCase {
     std::string value;
@@ -166,8 +235,9 @@ TEST(IniRead, IntegerForms) {
 // file changed except inside the one line written or by the lines added.
 TEST(IniWrite, RandomFilesKeepEverythingElse) {
     const std::vector<std::string> pieces = {
-        "[fon1]", "[FON1]", "[ fon1 ]", "[other]", "[fon10]", "[fon1", "ab1=1", "AB1 = 2 ", "ab2=",
-        "ab10=3", "kab1=4", "; ab1=5",  "# c",     "",        "  ",    "junk",  "=6",       "x=a=b",
+        "[fon1]",   "[FON1]", "[ fon1 ]", "[other]", "[fon10]", "[fon1",   "ab1=1",
+        "AB1 = 2 ", "ab2=",   "ab10=3",   "kab1=4",  "; ab1=5", "# c",     "",
+        "  ",       "junk",   "=6",       "x=a=b",   "x=\"q\"", "ab2=' '", "kab1=caf\xE9",
     };
     const std::vector<std::string> sections = {"fon1", "other"};
     const std::vector<std::string> keys = {"ab1", "ab2", "kab1", "ab10", "x"};
@@ -179,7 +249,8 @@ TEST(IniWrite, RandomFilesKeepEverythingElse) {
         std::string before;
         const auto lines = random() % 8;
         for (unsigned i = 0; i < lines; ++i) {
-            before += pick(pieces) + (random() % 2 ? "\r\n" : "\n");
+            static const char* const ends[] = {"\r\n", "\n", "\r"};
+            before += pick(pieces) + ends[random() % 3];
         }
         if (random() % 3 == 0) {
             before += pick(pieces);
@@ -213,7 +284,8 @@ TEST(IniWrite, RandomFilesKeepEverythingElse) {
             ++tail;
         }
         const std::string removed = before.substr(head, before.size() - head - tail);
-        EXPECT_EQ(removed.find('\n'), std::string::npos) << "removed \"" << removed << "\"";
+        EXPECT_EQ(removed.find_first_of("\r\n"), std::string::npos)
+            << "removed \"" << removed << "\"";
     }
 }
 

@@ -1,5 +1,6 @@
 // How bytes become the text of a field and back: byte-order marks, the
 // locale's encoding, line breaks, NUL, and damaged input.
+#include "BytesCase.h"
 #include "Platform.h"
 #include "TestFiles.h"
 #include "TextFile.h"
@@ -126,16 +127,6 @@ INSTANTIATE_TEST_SUITE_P(AllEncodings, DecodeLayoutTest,
 
 // --- Single cases where a decoder is most likely to go wrong.
 
-struct BytesCase {
-    const char* name;
-    std::string bytes;
-    std::u16string expected;
-};
-
-void PrintTo(const BytesCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 const BytesCase kEdgeCases[] = {
     {"EmptyFile", ""s, u""},
     {"MarkOnlyUtf16Le", "\xFF\xFE"s, u""},
@@ -182,10 +173,11 @@ const BytesCase kEdgeCases[] = {
     {"LfThenCrAreTwoBreaks", "\n\r"s, u"\r\n\r\n"},
     {"CrLfInUtf16Be", "\xFE\xFF\0\r\0\n\0\r"s, u"\r\n\r\n"},
 #ifndef _WIN32 // Windows: AnsiCodePageTest below
-    // Mark look-alikes that are not marks fall to the locale's encoding.
-    {"LoneFF", "\xFF"s, u"\uFFFD"},
-    {"FEFE", "\xFE\xFE"s, u"\uFFFD\uFFFD"},
-    {"CutUtf8Mark", "\xEF\xBB"s, u"\uFFFD"},
+    // Mark look-alikes that are not marks fall to the locale's encoding,
+    // UTF-8 here, in which they are not valid: Windows-1252.
+    {"LoneFF", "\xFF"s, u"\u00FF"},
+    {"FEFE", "\xFE\xFE"s, u"\u00FE\u00FE"},
+    {"CutUtf8Mark", "\xEF\xBB"s, u"\u00EF\u00BB"},
 #endif
     // UTF-8: one U+FFFD per maximal ill-formed piece, the rest kept.
     {"StrayContinuation",
@@ -209,7 +201,7 @@ const BytesCase kEdgeCases[] = {
     {"CutSequenceAtEnd", "\xEF\xBB\xBF\xF0\x9F\x98"s, u"\uFFFD"},
     {"LargestCodePoint", "\xEF\xBB\xBF\xF4\x8F\xBF\xBF"s, u"\U0010FFFF"},
 #ifndef _WIN32
-    {"CutSequenceBeforeBreak", "\xE2\x82\n"s, u"\uFFFD\r\n"},
+    {"CutSequenceBeforeBreak", "\xE2\x82\n"s, u"\u00E2\u201A\r\n"},
 #endif
 };
 

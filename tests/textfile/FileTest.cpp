@@ -11,8 +11,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #ifndef _WIN32
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #endif
 
 namespace velmora::textfile {
@@ -80,24 +89,112 @@ void PrintTo(const ReadFailure& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ReadFailureTest : public TextFileTest, public testing::WithParamInterface<ReadFailure> {};
+class ReadFailureTest : public TextFileTest,
+                        public testing::WithParamInterface<std::tuple<ReadFailure, Accept>> {};
 
 TEST_P(ReadFailureTest, NamesTheFileAndTheReason) {
+    const auto [failure, accept] = GetParam();
     WriteBytes(folder / "plain.txt", "x");
     fs::create_directory(folder / "folder");
-    const fs::path path = folder / GetParam().file;
-    const ReadResult read = ReadTextFile(path);
+    const fs::path path = folder / failure.file;
+    const ReadResult read = ReadTextFile(path, accept);
     EXPECT_FALSE(read.ok);
     EXPECT_TRUE(read.text.empty());
-    EXPECT_EQ(read.error, "Cannot open file \"" + path.string() + "\". " + GetParam().reason);
+    EXPECT_EQ(read.error, "Cannot open file \"" + path.string() + "\". " + failure.reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadFailureTest,
-    testing::Values(ReadFailure{"Missing", "missing.txt", "No such file or directory"},
-                    ReadFailure{"Folder", "folder", "Is a directory"},
-                    ReadFailure{"ParentIsAFile", "plain.txt/a.txt", kThroughAFile}),
-    [](const auto& c) { return std::string(c.param.name); });
+    testing::Combine(
+        testing::Values(ReadFailure{"Missing", "missing.txt", "No such file or directory"},
+                        ReadFailure{"Folder", "folder", "Is a directory"},
+                        ReadFailure{"ParentIsAFile", "plain.txt/a.txt", kThroughAFile}),
+        testing::Values(Accept::AnyFile, Accept::RegularOnly)),
+    [](const auto& c) {
+        return std::string(std::get<0>(c.param).name) +
+               (std::get<1>(c.param) == Accept::AnyFile ? "AnyFile" : "RegularOnly");
+    });
+
+#ifndef _WIN32
+// What the window must not open: each of these would block its read (or
+// never end) until another program acts. None may make the test wait.
+struct SpecialFile {
+    const char* name;
+    void (*make)(const fs::path& path);
+    const char* reason; // nullptr: read as a file
+};
+
+void MakeFifo(const fs::path& path) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+}
+
+void MakeSocket(const fs::path& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.native().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd); // the socket file stays
+}
+
+const SpecialFile kSpecialFiles[] = {
+    {"RegularFile", [](const fs::path& path) { WriteBytes(path, "text"); }, nullptr},
+    {"LinkToRegularFile",
+     [](const fs::path& path) {
+         WriteBytes(path.parent_path() / "target", "text");
+         fs::create_symlink("target", path);
+     },
+     nullptr},
+    {"NamedPipe", MakeFifo, "Is a named pipe"},
+    {"LinkToNamedPipe",
+     [](const fs::path& path) {
+         MakeFifo(path.parent_path() / "fifo");
+         fs::create_symlink("fifo", path);
+     },
+     "Is a named pipe"},
+    {"Device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }, "Is a device"},
+    {"Socket", MakeSocket, "Is a socket"},
+};
+
+void PrintTo(const SpecialFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RegularOnlyTest : public TextFileTest, public testing::WithParamInterface<SpecialFile> {};
+
+TEST_P(RegularOnlyTest, RefusesWhatIsNoRegularFile) {
+    const fs::path path = folder / "x.txt";
+    GetParam().make(path);
+    const ReadResult read = ReadTextFile(path, Accept::RegularOnly);
+    if (GetParam().reason == nullptr) {
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.text, u"text");
+    } else {
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.error, "Cannot open file \"" + path.string() + "\". " + GetParam().reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegularOnlyTest, testing::ValuesIn(kSpecialFiles),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// The tool reads a named pipe as before: `--code-file <(...)` relies on it.
+TEST_F(TextFileTest, AnyFileStillReadsANamedPipe) {
+    const fs::path path = folder / "fifo";
+    MakeFifo(path);
+    std::thread writer([&] {
+        const int fd = open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(write(fd, "piped", 5), 5);
+        close(fd);
+    });
+    const ReadResult read = ReadTextFile(path);
+    writer.join();
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.text, u"piped");
+}
+#endif
 
 TEST_F(TextFileTest, SavesMarkAndTextAndNothingElse) {
     const fs::path path = folder / "out.txt";
