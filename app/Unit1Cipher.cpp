@@ -1,6 +1,8 @@
 // "Cipher" and "Decode": the window's side of the cipher engine.
 #include "Unit1.h"
 
+#include "CipherSteps.h"
+
 #include "platform/Messages.h"
 #include "platform/ScopeExit.h"
 #include "platform/WaitCursor.h"

@@ -3,7 +3,7 @@
 // view of their own.
 #include "GuiBenchSteps.h"
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "TextFile.h"
 #include "Unit1.h"
 #include "platform/Fonts.h"

@@ -1,12 +1,24 @@
 // Engine timings: the key schedule for short and huge codes, ciphering and
 // decoding from one code unit to 16 Mi code units with tables of one and
-// three blocks.
+// three blocks, the reordering passes with 1 to 4 rounds per pass, and a
+// memcpy of the figure string as the yardstick: after the table, each large
+// case is printed as so many memcpys of its own figure string.
+//
+// The binary takes its large blocks in large pages, as velmora-cli does.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
+#include <tuple>
+#include <vector>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
+#include "Layout.h"
+#include "RoundChain.h"
 
 namespace {
 
@@ -111,6 +123,98 @@ void LargeSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_CipherTextFormatted)->Apply(LargeSizes);
 BENCHMARK(BM_DecodeCipheredText)->Apply(LargeSizes);
 
+// The yardstick: one memcpy of the figure string (8 bytes per code unit)
+// between two buffers that are already in memory.
+void BM_Memcpy(benchmark::State& state) {
+    const std::size_t n = 8 * static_cast<std::size_t>(state.range(0));
+    std::vector<char> from(n, '5');
+    std::vector<char> to(n, '\0');
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), n);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
+}
+BENCHMARK(BM_Memcpy)->ArgName("units")->Arg(1 << 20)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
+
+// The eleven rounds of the figure order alone, carried 1 to 4 rounds per
+// pass over buffers already in memory.
+void BM_ArrangeRounds(benchmark::State& state) {
+    const std::size_t n = 8 * static_cast<std::size_t>(state.range(0));
+    const auto perPass = static_cast<std::size_t>(state.range(1));
+    const velmora::CodeTable table = Table(false);
+    const velmora::detail::RoundShifts shifts = velmora::detail::ShiftsOfRounds(table, n);
+    std::vector<std::uint8_t> data(n, '5');
+    std::vector<std::uint8_t> work(n, '\0');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velmora::detail::FoldRounds(
+            data.data(), work.data(), data.data(), n, shifts.data(), shifts.size(), perPass));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
+}
+BENCHMARK(BM_ArrangeRounds)
+    ->ArgsProduct({{1 << 20, 1 << 24}, {1, 2, 3, 4}})
+    ->ArgNames({"units", "perPass"})
+    ->Unit(benchmark::kMillisecond);
+
+// Prints the table as usual, then every case of 1 Mi code units or more as
+// a multiple of BM_Memcpy of the same number of units, in CPU time (the
+// machine may be shared) and in real time.
+class MemcpyRatios : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.iterations == 0) {
+                continue;
+            }
+            const std::string name = run.benchmark_name();
+            const std::size_t at = name.find("units:");
+            if (at == std::string::npos) {
+                continue;
+            }
+            const long units = std::stol(name.substr(at + 6));
+            const double n = static_cast<double>(run.iterations);
+            const Times t{run.cpu_accumulated_time / n, run.real_accumulated_time / n};
+            if (name.rfind("BM_Memcpy/", 0) == 0) {
+                memcpy_[units] = t;
+            } else if (units >= (1L << 20)) {
+                cases_.emplace_back(name, units, t);
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\nIn memcpys of the same figure string (CPU time, real time):\n");
+        for (const auto& [name, units, t] : cases_) {
+            const auto m = memcpy_.find(units);
+            if (m != memcpy_.end() && m->second.cpu > 0 && m->second.real > 0) {
+                std::printf("%-60s %7.1f %7.1f\n", name.c_str(), t.cpu / m->second.cpu,
+                            t.real / m->second.real);
+            }
+        }
+    }
+
+  private:
+    struct Times {
+        double cpu;
+        double real;
+    };
+    std::map<long, Times> memcpy_;
+    std::vector<std::tuple<std::string, long, Times>> cases_;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    MemcpyRatios reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

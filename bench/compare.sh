@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Times velmora-cli against two well-known ciphers on the same files, end to
 # end (process start, reading, ciphering, writing), and prints the medians
-# and the ratios ours / theirs.
+# and the ratios ours / theirs. Beside them: velmora-cli writing to standard
+# output instead of -o, and the floor: writing and flushing as many bytes as
+# velmora-cli's -o wrote, with dd (conv=fsync; velmora-cli also waits for
+# its file to reach the disk before it gives it its name).
 #
 #   bench/compare.sh [BUILD_DIR]      (default: build/)
 #
@@ -115,19 +118,28 @@ for size in 1MiB 16MiB; do
     t_ours=$(time_case "velmora-$op-$size" "$runs" "$ours")
     t_ssl=$(time_case "openssl-$op-$size" "$runs" "$ssl")
     t_gpg=$(time_case "gpg-$op-$size" "$runs" "$gpg")
-    rows+=("$op $size $t_ours $t_ssl $t_gpg $(peak_mib "$ours")")
+    t_stdout=$(time_case "velmora-stdout-$op-$size" "$runs" "${ours% -o out} > out")
+    rm -f out
+    eval "$ours"
+    bytes=$(wc -c <out)
+    floor="dd if=/dev/zero of=out bs=1M count=$bytes iflag=count_bytes conv=fsync status=none"
+    t_floor=$(time_case "floor-$op-$size" "$runs" "$floor")
+    rows+=("$op $size $t_ours $t_stdout $t_ssl $t_gpg $t_floor $(peak_mib "$ours")")
   done
 done
 
 echo
 echo "Medians of end-to-end runs (ms); ratio = velmora / peer (below 1: velmora is faster)."
-printf '%-7s %-6s %9s %9s %9s %11s %9s %10s\n' \
-  operation size velmora openssl gpg "v/openssl" "v/gpg" "peak MiB"
+printf '%-7s %-6s %9s %9s %9s %9s %9s %10s %7s %8s %9s\n' \
+  operation size velmora stdout openssl gpg floor "v/openssl" "v/gpg" "v/floor" "peak MiB"
 for row in "${rows[@]}"; do
-  read -r op size a b c peak <<<"$row"
-  awk -v op="$op" -v size="$size" -v a="$a" -v b="$b" -v c="$c" -v peak="$peak" 'BEGIN {
-    printf "%-7s %-6s %9.1f %9.1f %9.1f %11.2f %9.2f %10s\n",
-      op, size, a * 1000, b * 1000, c * 1000, a / b, a / c, peak
+  read -r op size a o b c f peak <<<"$row"
+  awk -v op="$op" -v size="$size" -v a="$a" -v o="$o" -v b="$b" -v c="$c" -v f="$f" \
+    -v peak="$peak" 'BEGIN {
+    printf "%-7s %-6s %9.1f %9.1f %9.1f %9.1f %9.1f %10.2f %7.2f %8.2f %9s\n",
+      op, size, a * 1000, o * 1000, b * 1000, c * 1000, f * 1000, a / b, a / c, a / f, peak
   }'
 done
-echo "(peak MiB: velmora-cli's largest resident set in one run, where GNU time is installed)"
+echo "(velmora: -o OUTPUT; stdout: the same to standard output, redirected to a file;"
+echo " floor: dd writing and flushing as many bytes as velmora's -o wrote;"
+echo " peak MiB: velmora-cli's largest resident set in one run, where GNU time is installed)"

@@ -1,6 +1,12 @@
 // The Velmora cipher engine: a code's digit table, ciphering a text into
 // figures "1" to "9", and decoding the figures back.
 //
+// This is the engine's whole public face: build a table, cipher a text into
+// its text form, decode a text form. The steps these are made of (the toggle
+// stream, the figure encoding, the folds, the two-buffer forms the tests
+// compare against) are in CipherSteps.h, for the engine, its tests and
+// benchmarks.
+//
 // Plain values in, plain values out. The engine reads no file, shows nothing
 // and keeps no global state: the caller owns the CodeTable and every buffer.
 // Expected failures (no usable code character, figures that do not decode)
@@ -11,9 +17,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -48,85 +56,44 @@ struct CodeTable {
 // Overwrites memory with zeros in a way the compiler may not drop.
 void SecureWipe(void* data, std::size_t size) noexcept;
 
+// A buffer that holds key material or text: whatever it holds last is
+// wiped before its memory goes, on every way out of its scope.
+template <class T> struct Wiped {
+    T value{};
+
+    Wiped() = default;
+    explicit Wiped(T v) : value(std::move(v)) {}
+    Wiped(const Wiped&) = delete;
+    Wiped& operator=(const Wiped&) = delete;
+    ~Wiped() { SecureWipe(std::data(value), std::size(value) * sizeof(*std::data(value))); }
+};
+
 // Builds the table from the code (lines joined by CR LF). Spaces, CR and LF
 // do not count. A code with no other character, or only U+0000 characters,
 // sets CodeMissing and leaves the previous table as it was.
 void BuildCodeDigits(CodeTable& table, std::u16string_view code);
 
-// The running state of the toggle stream, shared by both directions.
-struct ToggleState {
-    std::int32_t ToggleCursor = 0;
-    std::int32_t Limit = 61440;
-    std::int32_t DoubleBlockCounter = 0;
-    std::int32_t Repetitions = 0;
-};
-
-// Sets up the toggle stream for a run over byteCount bytes (byteCount >= 1).
-ToggleState StartToggles(const CodeTable& table, std::size_t byteCount);
-
-// Flips bits of one block's bytes (at most 12,288) and advances the state.
-void ApplyToggles(const CodeTable& table, ToggleState& state, std::uint8_t* bytes,
-                  std::size_t count);
-
-// Writes four figures per byte to `out` and returns the end of what it wrote;
-// advances selectorCursor by two per byte. Reflects the cursor near the
-// table's end first, as every block must.
-char* EncodeBlockFigures(const CodeTable& table, const std::uint8_t* bytes, std::size_t count,
-                         std::int32_t& selectorCursor, char* out);
-
-// Reorders the raw figures: three folds, then ten rounds of a right rotation
-// by the code's shift value and three folds.
-// betweenPasses, if given, is called between the passes over the figures
-// (for a window that repaints while megabytes of figures are reordered).
-void ArrangeFigures(const CodeTable& table, Figures& figures,
-                    const std::function<void()>& betweenPasses = {});
-
-// Called between full blocks of CipherText so that a window can repaint.
+// Called between steps of a long ciphering, so that a window can repaint.
 using BetweenBlocks = std::function<void()>;
 
-// Ciphers text (at least one code unit) with a built table; returns the
-// arranged figures, 8 per code unit. betweenPasses goes to ArrangeFigures,
-// for texts of more than one block only.
-Figures CipherText(const CodeTable& table, std::u16string_view text,
-                   const BetweenBlocks& betweenBlocks = {},
-                   const BetweenBlocks& betweenPasses = {});
-
-// The text the window shows: CR LF, then the figures, on one line or, with
-// `lines`, in lines of 70 each followed by CR LF.
-std::u16string FormatCipheredText(std::string_view figures, bool lines);
-
-// FormatCipheredText(CipherText(table, text), lines) in one buffer: for a
-// large text, half the memory and markedly faster.
+// Ciphers text with a built table into the text a window shows: CR LF, then
+// 8 figures per code unit, on one line or, with `lines`, in lines of 70 each
+// followed by CR LF. An empty text (or no table) gives the CR LF alone.
+// The figures are made and reordered inside the result's own buffer.
+// betweenBlocks is called between full blocks of the text and betweenPasses
+// between the passes that reorder the figures (texts of more than one block
+// only), so that a window can repaint meanwhile.
 std::u16string CipherTextFormatted(const CodeTable& table, std::u16string_view text, bool lines,
                                    const BetweenBlocks& betweenBlocks = {},
                                    const BetweenBlocks& betweenPasses = {});
 
-// Keeps the figures "1" to "9" of a text and drops every other character.
-Figures GatherFigures(std::u16string_view text);
-
-// Undoes ArrangeFigures.
-void RestoreFigureOrder(const CodeTable& table, Figures& figures);
-
-// One fold and its inverse, over a whole string.
-std::string Fold(std::string_view s);
-std::string Unfold(std::string_view s);
-
-// Reads `count` bytes, four figures each, from figures[position...];
-// advances position and selectorCursor. False when a pair is not in the row
-// the code names (or the figures run out): the code does not fit.
-bool DecodeBlockFigures(const CodeTable& table, std::string_view figures, std::size_t& position,
-                        std::size_t count, std::int32_t& selectorCursor, std::uint8_t* bytes);
-
-// Decodes gathered figures (at least 8) with a built table: the text, or
-// nothing when the figures do not decode with this code.
-std::optional<std::u16string> DecodeFigures(const CodeTable& table, std::string_view figures);
-
-// The number of figures "1" to "9" in a text: what GatherFigures would keep.
+// The number of figures "1" to "9" in a text: what decoding would read.
 std::size_t CountFigures(std::u16string_view text);
 
-// DecodeFigures(table, GatherFigures(text)), done inside the text's own
-// memory, which it takes: for a large text, a third of the memory and
-// markedly faster. Nothing for fewer than 8 figures.
+// Decodes the figures "1" to "9" of a text (every other character is
+// ignored) with a built table, inside the text's own memory, which it takes.
+// Nothing for fewer than 8 figures, or when the figures do not decode with
+// this code.
 std::optional<std::u16string> DecodeCipheredText(const CodeTable& table, std::u16string&& text);
 
 } // namespace velmora

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "Cipher.h"
-#include "Fold.h"
+#include "RoundChain.h"
 #include "Tables.h"
 
 namespace velmora {
@@ -32,14 +32,6 @@ namespace {
 template <class Container> void Wipe(Container& c) noexcept {
     SecureWipe(c.data(), c.size() * sizeof(typename Container::value_type));
 }
-
-// Wipes a working buffer on every way out of the scope, exceptions included.
-template <class Container> struct WipeOnExit {
-    Container& c;
-    ~WipeOnExit() { Wipe(c); }
-};
-// Spelled out for compilers without deduction for aggregates (clang before 17).
-template <class Container> WipeOnExit(Container&) -> WipeOnExit<Container>;
 
 void ReleaseTable(CodeTable& table) noexcept {
     Wipe(table.CodeDigits);
@@ -197,8 +189,10 @@ CodeTable::~CodeTable() {
 void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
     table.CodeMissing = false;
 
-    std::u16string chars;
-    WipeOnExit wipeChars{chars};
+    // Every working buffer below follows from the code: each is wiped on
+    // every way out, a failed allocation included.
+    Wiped<std::u16string> heldChars;
+    std::u16string& chars = heldChars.value;
     chars.reserve(std::max<std::size_t>(code.size(), t::StretchLength) + t::ScrambleBlock);
     bool anyNonZero = false;
     for (char16_t c : code) {
@@ -215,18 +209,19 @@ void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
     }
 
     Stretch(chars);
-    std::u16string work(chars.size(), u'\0');
-    WipeOnExit wipeWork{work};
-    Scramble(chars, work);
-    detail::FoldRound(work.data(), chars.data(), chars.size(), 0);
+    Wiped<std::u16string> work(std::u16string(chars.size(), u'\0'));
+    Scramble(chars, work.value);
+    detail::FoldRound(work.value.data(), chars.data(), chars.size(), 0);
 
     const std::size_t f = CountDigits(chars);
     const std::size_t q = std::max<std::size_t>(f, t::DigitBlock);
     // Eight spare places: ExpandDigits writes whole 8-digit groups.
-    std::vector<std::uint8_t> digits(q + 8);
-    std::vector<std::uint8_t> spare(q + 8);
-    WipeOnExit wipeDigits{digits};
-    WipeOnExit wipeSpare{spare};
+    Wiped<std::vector<std::uint8_t>> heldDigits;
+    Wiped<std::vector<std::uint8_t>> heldSpare;
+    std::vector<std::uint8_t>& digits = heldDigits.value;
+    std::vector<std::uint8_t>& spare = heldSpare.value;
+    digits.resize(q + 8);
+    spare.resize(q + 8);
     ExpandDigits(chars, spare.data());
     for (std::size_t i = f; i < q; ++i) {
         spare[i] = spare[i - f];
@@ -239,8 +234,8 @@ void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
         digits.swap(spare);
     }
 
-    std::array<std::int32_t, 11> shifts{};
-    WipeOnExit wipeShifts{shifts};
+    Wiped<std::array<std::int32_t, 11>> heldShifts;
+    std::array<std::int32_t, 11>& shifts = heldShifts.value;
     for (std::size_t i = 0; i < t::ShiftPositions.size(); ++i) {
         std::int32_t value = 0;
         for (std::int32_t place : t::ShiftPositions[i].Place) {
@@ -257,8 +252,9 @@ void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
     }
     // Until they are moved into the table, a failed allocation must not
     // free them unwiped either.
-    std::vector<std::uint8_t> table_digits(count + 1);
-    WipeOnExit wipeTableDigits{table_digits};
+    Wiped<std::vector<std::uint8_t>> heldTableDigits;
+    std::vector<std::uint8_t>& table_digits = heldTableDigits.value;
+    table_digits.resize(count + 1);
     for (std::size_t b = 0; b < blocks; ++b) {
         // A partial last block is dropped and replaced by the first block.
         const std::uint8_t* src = digits.data() + ((b + 1) * blockSize <= q ? b * blockSize : 0);
@@ -267,8 +263,9 @@ void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
         std::memcpy(dst + blockSize, src, blockSize);
     }
     table_digits[count] = table_digits[count - t::LastDigitLag];
-    std::vector<std::uint8_t> masks(count + 1);
-    WipeOnExit wipeMasks{masks};
+    Wiped<std::vector<std::uint8_t>> heldMasks;
+    std::vector<std::uint8_t>& masks = heldMasks.value;
+    masks.resize(count + 1);
     for (std::size_t i = 0; i <= count; ++i) {
         masks[i] = static_cast<std::uint8_t>(1U << table_digits[i]);
     }

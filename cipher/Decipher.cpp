@@ -2,7 +2,7 @@
 #include <cstring>
 #include <memory>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "Layout.h"
 #include "RoundChain.h"
 #include "Tables.h"
@@ -33,19 +33,6 @@ inline std::size_t PairNumber(char first, char second) {
     const std::uint8_t b = FigureValue[static_cast<unsigned char>(second)];
     return a != 0 && b != 0 ? std::size_t{10} * a + b : 0;
 }
-
-// One block's plain bytes and code units; wiped however the run ends.
-struct ByteBlock {
-    std::array<std::uint8_t, t::TextBlockBytes> Bytes{};
-    std::array<char16_t, t::TextBlockUnits> Units{};
-    ByteBlock() = default;
-    ByteBlock(const ByteBlock&) = delete;
-    ByteBlock& operator=(const ByteBlock&) = delete;
-    ~ByteBlock() {
-        SecureWipe(Bytes.data(), sizeof Bytes);
-        SecureWipe(Units.data(), sizeof Units);
-    }
-};
 
 bool IsFigure(char16_t c) {
     return c >= u'1' && c <= u'9';
@@ -174,7 +161,9 @@ bool DecodeBlockFigures(const CodeTable& table, std::string_view figures, std::s
     if (position > figures.size() || (figures.size() - position) / 4 < count) {
         return false;
     }
-    const std::uint8_t* cd = table.CodeDigits.data() + selectorCursor;
+    std::int32_t selector = selectorCursor;
+    detail::ReflectSelector(table, selector);
+    const std::uint8_t* cd = table.CodeDigits.data() + selector;
     const char* f = figures.data() + position;
     const bool read = AllFigures(f, 4 * count) ? DecodePairs<false>(cd, f, count, bytes)
                                                : DecodePairs<true>(cd, f, count, bytes);
@@ -182,7 +171,7 @@ bool DecodeBlockFigures(const CodeTable& table, std::string_view figures, std::s
         return false;
     }
     position += 4 * count;
-    selectorCursor += static_cast<std::int32_t>(2 * count);
+    selectorCursor = selector + static_cast<std::int32_t>(2 * count);
     return true;
 }
 
@@ -200,26 +189,26 @@ std::optional<std::u16string> RestoreAndDecode(const CodeTable& table, const std
     ToggleState toggles = StartToggles(table, byteCount);
     std::int32_t selector = t::SelectorStart;
     std::size_t position = 0;
-    ByteBlock block;
+    Wiped<std::array<std::uint8_t, t::TextBlockBytes>> bytes; // one block's plain bytes
+    Wiped<std::array<char16_t, t::TextBlockUnits>> units;
     std::u16string text;
     text.reserve(byteCount / 2);
 
     for (std::size_t done = 0; done < byteCount;) {
         const std::size_t count =
             std::min(static_cast<std::size_t>(t::TextBlockBytes), byteCount - done);
-        detail::ReflectSelector(table, selector);
-        if (!DecodeBlockFigures(table, restored, position, count, selector, block.Bytes.data())) {
+        if (!DecodeBlockFigures(table, restored, position, count, selector, bytes.value.data())) {
             SecureWipe(text.data(), text.size() * sizeof(char16_t));
             return std::nullopt;
         }
-        sweeps.Apply(toggles, block.Bytes.data(), count);
+        sweeps.Apply(toggles, bytes.value.data(), count);
         // An odd last byte has no partner and is dropped.
         const std::size_t unitCount = count / 2;
         for (std::size_t i = 0; i < unitCount; ++i) {
-            block.Units[i] =
-                static_cast<char16_t>(block.Bytes[2 * i] | block.Bytes[2 * i + 1] << 8);
+            units.value[i] =
+                static_cast<char16_t>(bytes.value[2 * i] | bytes.value[2 * i + 1] << 8);
         }
-        text.append(block.Units.data(), unitCount);
+        text.append(units.value.data(), unitCount);
         done += count;
     }
     return text;

@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "Layout.h"
 #include "RoundChain.h"
 #include "Tables.h"
@@ -14,15 +14,6 @@ namespace velmora {
 namespace t = tables;
 
 namespace {
-
-// One block's plain bytes; wiped however the run ends.
-struct BlockBuffer {
-    std::array<std::uint8_t, t::TextBlockBytes> Bytes{};
-    BlockBuffer() = default;
-    BlockBuffer(const BlockBuffer&) = delete;
-    BlockBuffer& operator=(const BlockBuffer&) = delete;
-    ~BlockBuffer() { SecureWipe(Bytes.data(), Bytes.size()); }
-};
 
 // Code units as bytes, low byte first, whatever the machine's byte order
 // (on little-endian machines that is how they lie in memory).
@@ -45,14 +36,14 @@ void EncodeText(const CodeTable& table, std::u16string_view text,
     detail::ToggleSweeps sweeps(table);
     ToggleState toggles = StartToggles(table, 2 * text.size());
     std::int32_t selector = t::SelectorStart;
-    BlockBuffer buffer;
+    Wiped<std::array<std::uint8_t, t::TextBlockBytes>> buffer; // one block's plain bytes
 
     std::size_t taken = 0;
     for (;;) {
         const std::size_t units = std::min(blockUnits, text.size() - taken);
-        LoadUnits(text.substr(taken, units), buffer.Bytes.data());
-        sweeps.Apply(toggles, buffer.Bytes.data(), 2 * units);
-        out = EncodeBlockFigures(table, buffer.Bytes.data(), 2 * units, selector, out);
+        LoadUnits(text.substr(taken, units), buffer.value.data());
+        sweeps.Apply(toggles, buffer.value.data(), 2 * units);
+        out = EncodeBlockFigures(table, buffer.value.data(), 2 * units, selector, out);
         taken += units;
         if (taken == text.size()) {
             break;
@@ -82,7 +73,7 @@ Figures CipherText(const CodeTable& table, std::u16string_view text,
     // A single block keeps to the one pause point it always had: none.
     ArrangeFigures(table, figures,
                    text.size() > static_cast<std::size_t>(t::TextBlockUnits) ? betweenPasses
-                                                                              : BetweenBlocks{});
+                                                                             : BetweenBlocks{});
     return figures;
 }
 

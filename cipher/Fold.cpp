@@ -1,7 +1,5 @@
 #include "Fold.h"
 
-#include "RoundChain.h"
-
 namespace velmora::detail {
 
 Runs RoundRuns(std::size_t n, std::size_t s) {
@@ -30,14 +28,6 @@ Runs RoundRuns(std::size_t n, std::size_t s) {
         runs.Step[r] = b;
     }
     return runs;
-}
-
-void FoldRoundBytes(const std::uint8_t* in, std::uint8_t* out, std::size_t n, std::size_t s) {
-    FoldChain(in, out, n, &s, 1);
-}
-
-void UnfoldRoundBytes(const std::uint8_t* in, std::uint8_t* out, std::size_t n, std::size_t s) {
-    UnfoldChain(in, out, n, &s, 1);
 }
 
 } // namespace velmora::detail

@@ -63,29 +63,4 @@ template <class Visit> void ForEachRoundPlace(std::size_t n, std::size_t s, Visi
     }
 }
 
-// The byte case, which carries the digits of the key schedule: a chain of
-// one round (RoundChain.h), eight groups of eight places at a time.
-void FoldRoundBytes(const std::uint8_t* in, std::uint8_t* out, std::size_t n, std::size_t s);
-void UnfoldRoundBytes(const std::uint8_t* in, std::uint8_t* out, std::size_t n, std::size_t s);
-
-// out = three folds of (in rotated right by s). in and out must not overlap.
-template <class T> void FoldRound(const T* in, T* out, std::size_t n, std::size_t s) {
-    if constexpr (sizeof(T) == 1) {
-        FoldRoundBytes(reinterpret_cast<const std::uint8_t*>(in),
-                       reinterpret_cast<std::uint8_t*>(out), n, s);
-    } else {
-        ForEachRoundPlace(n, s, [in, out](std::size_t j, std::size_t from) { out[j] = in[from]; });
-    }
-}
-
-// The inverse: out = (three unfolds of in) rotated left by s.
-template <class T> void UnfoldRound(const T* in, T* out, std::size_t n, std::size_t s) {
-    if constexpr (sizeof(T) == 1) {
-        UnfoldRoundBytes(reinterpret_cast<const std::uint8_t*>(in),
-                         reinterpret_cast<std::uint8_t*>(out), n, s);
-    } else {
-        ForEachRoundPlace(n, s, [in, out](std::size_t j, std::size_t from) { out[from] = in[j]; });
-    }
-}
-
 } // namespace velmora::detail

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "Layout.h"
 #include "RoundChain.h"
 #include "Tables.h"
@@ -140,8 +140,8 @@ void ArrangeFigures(const CodeTable& table, Figures& figures,
     // Every place of the work buffer is written before it is read.
     const auto work = std::make_unique_for_overwrite<std::uint8_t[]>(n);
     auto* data = reinterpret_cast<std::uint8_t*>(figures.data());
-    const std::uint8_t* result = detail::ArrangeRounds(
-        data, work.get(), n, detail::ShiftsOfRounds(table, n), betweenPasses);
+    const std::uint8_t* result =
+        detail::ArrangeRounds(data, work.get(), n, detail::ShiftsOfRounds(table, n), betweenPasses);
     if (result != data) {
         std::memcpy(data, result, n);
     }

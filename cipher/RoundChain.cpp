@@ -6,7 +6,6 @@
 
 #include "Cipher.h"
 #include "EightRuns.h"
-#include "Fold.h"
 
 namespace velmora::detail {
 
@@ -62,20 +61,11 @@ Place Source(const Chain& chain, Place j) {
 // next 8 bytes, as a word load wants it), which way it goes, and for how
 // many groups no level of any run wraps.
 struct Stretch {
-    std::vector<Place> Span;
-    std::vector<Place> Step;
-    std::vector<std::uint64_t> Forward; // per block of eight runs, see EightRuns
-    Place Groups = 0;
-
-    Stretch() = default;
-    Stretch(const Stretch&) = delete;
-    Stretch& operator=(const Stretch&) = delete;
     // The runs follow from the rounds' shifts, which come from the code.
-    ~Stretch() {
-        SecureWipe(Span.data(), Span.size() * sizeof(Place));
-        SecureWipe(Step.data(), Step.size() * sizeof(Place));
-        SecureWipe(Forward.data(), Forward.size() * sizeof(std::uint64_t));
-    }
+    Wiped<std::vector<Place>> Span;
+    Wiped<std::vector<Place>> Step;
+    Wiped<std::vector<std::uint64_t>> Forward; // per block of eight runs, see EightRuns
+    Place Groups = 0;
 };
 
 void Measure(const Chain& chain, Place group, Stretch& s) {
@@ -96,9 +86,9 @@ void Measure(const Chain& chain, Place group, Stretch& s) {
             groups = std::min(groups, left);
         }
         const auto i = static_cast<std::size_t>(t);
-        s.Span[i] = step > 0 ? x : x - 7;
-        s.Step[i] = step;
-        std::uint64_t& forward = s.Forward[i / 8];
+        s.Span.value[i] = step > 0 ? x : x - 7;
+        s.Step.value[i] = step;
+        std::uint64_t& forward = s.Forward.value[i / 8];
         const std::uint64_t byte = std::uint64_t{0xFF} << (8 * (i % 8));
         forward = step > 0 ? forward | byte : forward & ~byte;
     }
@@ -118,14 +108,14 @@ void WalkStretch(const Stretch& s, Place k, const std::uint8_t* in, std::uint8_t
         // output in cache and measured no faster.)
         while (g + 8 <= s.Groups) {
             const auto chunks = static_cast<std::size_t>(std::min<Place>(8, (s.Groups - g) / 8));
-            for (std::size_t t0 = 0; t0 < s.Span.size(); t0 += 8) {
+            for (std::size_t t0 = 0; t0 < s.Span.value.size(); t0 += 8) {
                 EightRuns runs;
                 VELMORA_UNROLL
                 for (std::size_t r = 0; r < 8; ++r) {
-                    runs.At[r] = s.Span[t0 + r] + s.Step[t0 + r] * g;
-                    runs.Advance[r] = 8 * s.Step[t0 + r];
+                    runs.At[r] = s.Span.value[t0 + r] + s.Step.value[t0 + r] * g;
+                    runs.Advance[r] = 8 * s.Step.value[t0 + r];
                 }
-                runs.Forward = s.Forward[t0 / 8];
+                runs.Forward = s.Forward.value[t0 / 8];
                 const Place base = rows + k * g + static_cast<Place>(t0);
                 VELMORA_UNROLL
                 for (std::size_t r = 0; r < 8; ++r) {
@@ -149,7 +139,7 @@ void WalkStretch(const Stretch& s, Place k, const std::uint8_t* in, std::uint8_t
     for (; g < s.Groups; ++g) {
         for (Place t = 0; t < k; ++t) {
             const auto i = static_cast<std::size_t>(t);
-            const Place at = s.Span[i] + (s.Step[i] > 0 ? 0 : 7) + s.Step[i] * g;
+            const Place at = s.Span.value[i] + (s.Step.value[i] > 0 ? 0 : 7) + s.Step.value[i] * g;
             const Place row = rows + k * g + t;
             if constexpr (Gather) {
                 out[row] = in[at];
@@ -167,9 +157,9 @@ void WalkChain(const std::uint8_t* in, std::uint8_t* out, std::size_t n, const s
     const Place k = chain.Period;
     const Place groups = chain.Size / k;
     Stretch s;
-    s.Span.resize(static_cast<std::size_t>(k));
-    s.Step.resize(static_cast<std::size_t>(k));
-    s.Forward.resize(static_cast<std::size_t>(k / 8));
+    s.Span.value.resize(static_cast<std::size_t>(k));
+    s.Step.value.resize(static_cast<std::size_t>(k));
+    s.Forward.value.resize(static_cast<std::size_t>(k / 8));
     Place group = 0;
     while (group < groups) {
         Measure(chain, group, s);
@@ -205,8 +195,8 @@ void UnfoldChain(const std::uint8_t* in, std::uint8_t* out, std::size_t n,
 }
 
 std::uint8_t* FoldRounds(const std::uint8_t* in, std::uint8_t* a, std::uint8_t* b, std::size_t n,
-                         const std::size_t* shifts, std::size_t rounds) {
-    const std::size_t depth = ChainRoundsFor(n);
+                         const std::size_t* shifts, std::size_t rounds, std::size_t perPass) {
+    const std::size_t depth = perPass != 0 ? perPass : ChainRoundsFor(n);
     std::uint8_t* out = b;
     for (std::size_t first = 0; first < rounds; first += depth) {
         out = out == a ? b : a;
@@ -217,8 +207,8 @@ std::uint8_t* FoldRounds(const std::uint8_t* in, std::uint8_t* a, std::uint8_t* 
 }
 
 std::uint8_t* UnfoldRounds(const std::uint8_t* in, std::uint8_t* a, std::uint8_t* b, std::size_t n,
-                           const std::size_t* shifts, std::size_t rounds) {
-    const std::size_t depth = ChainRoundsFor(n);
+                           const std::size_t* shifts, std::size_t rounds, std::size_t perPass) {
+    const std::size_t depth = perPass != 0 ? perPass : ChainRoundsFor(n);
     std::uint8_t* out = b;
     // The same passes as FoldRounds, undone from the last.
     const std::size_t passes = (rounds + depth - 1) / depth;

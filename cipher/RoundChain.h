@@ -20,9 +20,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Fold.h"
+
 namespace velmora::detail {
 
-inline constexpr std::size_t MaxChainRounds = 3;
+inline constexpr std::size_t MaxChainRounds = 4;
 
 // How many rounds one pass over n places carries: a chain sets up its K
 // runs at every wrap, which pays off only over many groups. Measured: one
@@ -47,10 +49,22 @@ void UnfoldChain(const std::uint8_t* in, std::uint8_t* out, std::size_t n,
 // All `rounds` rounds in as few passes as ChainRoundsFor allows: the first
 // pass reads `in`, the passes write `a`, `b`, `a`, ... in turn, and the
 // buffer written last is returned (in may be b, never a). Unfolding undoes
-// the same rounds, last round first.
+// the same rounds, last round first. A nonzero `perPass` (at most
+// MaxChainRounds) overrides ChainRoundsFor, for the benchmarks that weigh it.
 std::uint8_t* FoldRounds(const std::uint8_t* in, std::uint8_t* a, std::uint8_t* b, std::size_t n,
-                         const std::size_t* shifts, std::size_t rounds);
+                         const std::size_t* shifts, std::size_t rounds, std::size_t perPass = 0);
 std::uint8_t* UnfoldRounds(const std::uint8_t* in, std::uint8_t* a, std::uint8_t* b, std::size_t n,
-                           const std::size_t* shifts, std::size_t rounds);
+                           const std::size_t* shifts, std::size_t rounds, std::size_t perPass = 0);
+
+// out = three folds of (in rotated right by s), for the code table's wider
+// characters as well as for bytes. in and out must not overlap.
+template <class T> void FoldRound(const T* in, T* out, std::size_t n, std::size_t s) {
+    if constexpr (sizeof(T) == 1) {
+        FoldChain(reinterpret_cast<const std::uint8_t*>(in), reinterpret_cast<std::uint8_t*>(out),
+                  n, &s, 1);
+    } else {
+        ForEachRoundPlace(n, s, [in, out](std::size_t j, std::size_t from) { out[j] = in[from]; });
+    }
+}
 
 } // namespace velmora::detail

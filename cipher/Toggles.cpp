@@ -90,25 +90,19 @@ void ApplyToggles(const CodeTable& table, ToggleState& state, std::uint8_t* byte
 
 namespace detail {
 
-// Both follow the toggle cursor, which the code's digits move.
-ToggleSweeps::~ToggleSweeps() {
-    SecureWipe(folded_.data(), folded_.size());
-    SecureWipe(made_.data(), made_.size());
-}
-
 const std::uint8_t* ToggleSweeps::Folded(std::size_t doubleBlock) {
     constexpr auto blockBytes = static_cast<std::size_t>(t::TextBlockBytes);
-    if (made_.empty()) {
+    if (made_.value.empty()) {
         const auto blocks = static_cast<std::size_t>(table_.CodeBlockCount);
-        folded_.assign(blocks * blockBytes, 0);
-        made_.assign(blocks, 0);
+        folded_.value.assign(blocks * blockBytes, 0);
+        made_.value.assign(blocks, 0);
     }
-    std::uint8_t* f = folded_.data() + doubleBlock * blockBytes;
-    if (!made_[doubleBlock]) {
+    std::uint8_t* f = folded_.value.data() + doubleBlock * blockBytes;
+    if (!made_.value[doubleBlock]) {
         const std::uint8_t* cycle =
             table_.ToggleMasks.data() + doubleBlock * static_cast<std::size_t>(t::DoubleBlock);
         XorWindows(f, cycle, blockBytes, t::FullBlockRepetitions);
-        made_[doubleBlock] = 1;
+        made_.value[doubleBlock] = 1;
     }
     return f;
 }

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 
 namespace velmora::detail {
 
@@ -23,7 +23,6 @@ class ToggleSweeps {
     explicit ToggleSweeps(const CodeTable& table) : table_(table) {}
     ToggleSweeps(const ToggleSweeps&) = delete;
     ToggleSweeps& operator=(const ToggleSweeps&) = delete;
-    ~ToggleSweeps();
 
     // The same flips and state as ApplyToggles(table, state, bytes, count).
     void Apply(ToggleState& state, std::uint8_t* bytes, std::size_t count);
@@ -32,8 +31,9 @@ class ToggleSweeps {
     const std::uint8_t* Folded(std::size_t doubleBlock);
 
     const CodeTable& table_;
-    std::vector<std::uint8_t> folded_; // 12,288 bytes per double block, made when first used
-    std::vector<std::uint8_t> made_;   // 1 once a double block's table is made
+    // Both follow the toggle cursor, which the code's digits move.
+    Wiped<std::vector<std::uint8_t>> folded_; // 12,288 bytes per double block, made when first used
+    Wiped<std::vector<std::uint8_t>> made_;   // 1 once a double block's table is made
 };
 
 } // namespace velmora::detail

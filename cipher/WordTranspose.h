@@ -49,16 +49,6 @@ VELMORA_INLINE void StoreWord(std::uint8_t* p, std::uint64_t v) {
     std::memcpy(p, &v, 8);
 }
 
-VELMORA_INLINE std::uint64_t ReverseBytes(std::uint64_t v) {
-#if defined(__GNUC__) || defined(__clang__)
-    return __builtin_bswap64(v);
-#else
-    v = (v & 0x00FF00FF00FF00FFULL) << 8 | (v >> 8 & 0x00FF00FF00FF00FFULL);
-    v = (v & 0x0000FFFF0000FFFFULL) << 16 | (v >> 16 & 0x0000FFFF0000FFFFULL);
-    return v << 32 | v >> 32;
-#endif
-}
-
 // Asks for the cache line at p ahead of its use. The passes read (or write)
 // 8 to 512 runs at once, more streams than the hardware prefetcher follows,
 // so without this every new line of every run is a stall.
@@ -68,12 +58,6 @@ VELMORA_INLINE void Prefetch(const void* p) {
 #else
     (void)p;
 #endif
-}
-
-// Reverses v when `all` is all ones, keeps it when `all` is zero; without a
-// branch, since runs of both directions alternate in no learnable order.
-VELMORA_INLINE std::uint64_t ReverseIf(std::uint64_t v, std::uint64_t all) {
-    return v ^ ((v ^ ReverseBytes(v)) & all);
 }
 
 VELMORA_INLINE void SwapBlocks(std::uint64_t& a, std::uint64_t& b, unsigned shift,

@@ -22,18 +22,12 @@ int Fail(const std::string& message) {
 }
 
 // The code is key material: its text is wiped however the run ends.
-struct CodeText {
-    std::u16string text;
-    CodeText() = default;
-    CodeText(const CodeText&) = delete;
-    CodeText& operator=(const CodeText&) = delete;
-    ~CodeText() { SecureWipe(text.data(), text.size() * sizeof(char16_t)); }
-};
+using CodeText = Wiped<std::u16string>;
 
 // The code comes only from a named file: "-" is a file of that name.
 bool ReadCode(const std::string& name, CodeText& code, std::string& error) {
     textfile::ReadResult read = textfile::ReadTextFile(textfile::PathFromArgument(name));
-    code.text = std::move(read.text);
+    code.value = std::move(read.text);
     error = std::move(read.error);
     return read.ok;
 }
@@ -50,7 +44,7 @@ bool ReadInput(const std::string& name, std::u16string& text, std::string& error
 // Builds the table as the window's commands do; false when the code has no
 // usable character.
 bool BuildTable(CodeTable& table, const CodeText& code) {
-    BuildCodeDigits(table, code.text);
+    BuildCodeDigits(table, code.value);
     return !table.CodeMissing && table.Built();
 }
 

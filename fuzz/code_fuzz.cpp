@@ -16,7 +16,7 @@
 #include <iterator>
 #include <string>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "FuzzSupport.h"
 
 namespace {

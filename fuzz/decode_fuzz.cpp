@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "FuzzSupport.h"
 
 namespace {

@@ -4,7 +4,9 @@
 
 #include "TextFile.h"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,14 @@ std::string EncodeForStandardOutput(std::u16string_view text);
 // text needs no second copy. On failure returns false and sets `error`:
 // Cannot write to standard output. REASON
 bool WriteTextToStandardOutput(std::u16string_view text, std::string& error);
+
+// What WriteTextToStandardOutput writes, handed to `write` in pieces of
+// about pieceUnits code units each (one more where a piece would cut a
+// surrogate pair or a CR LF), so that the pieces together are exactly
+// EncodeForStandardOutput(text). `write` returns false to stop, and then so
+// does this.
+bool EncodeForStandardOutputInPieces(std::u16string_view text, std::size_t pieceUnits,
+                                     const std::function<bool(std::string_view)>& write);
 
 // The arguments after the program name, as UTF-8 on Windows (taken from the
 // wide command line, so any file name survives) and as given elsewhere.

@@ -3,6 +3,7 @@
 // damaged file still opens and shows where it is damaged.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,17 @@ std::u16string NormalizeLineBreaks(std::u16string text);
 // UTF-16 to UTF-8. Unpaired surrogates have no UTF-8 form and become U+FFFD.
 // Unless keepCrLf, each CR LF pair becomes a single LF (lone CR and LF stay).
 std::string EncodeUtf8(std::u16string_view text, bool keepCrLf);
+
+// The most UTF-8 bytes a code unit can give (a pair gives four for two).
+inline constexpr std::size_t kUtf8BytesPerUnit = 3;
+
+// EncodeUtf8 into `out`, which has room for kUtf8BytesPerUnit bytes per
+// unit; gives the end of what it wrote.
+char* EncodeUtf8Into(std::u16string_view text, bool keepCrLf, char* out);
+
+// Where to end a piece of text that should end at `end` so that encoding
+// the pieces apart gives what encoding the whole gives: `end`, or one unit
+// further where a surrogate pair or a CR LF would be cut.
+std::size_t Utf8PieceEnd(std::u16string_view text, std::size_t end);
 
 } // namespace velmora::textfile

@@ -1,5 +1,6 @@
 // "Cipher" and "Decode" driven through the real window: the table rule, the
 // messages, exact round trips, and what the window allows while they run.
+#include "CipherSteps.h"
 #include "WindowFixture.h"
 
 #include <QAction>

@@ -1,5 +1,7 @@
 #include "WindowFixture.h"
 
+#include "CipherSteps.h"
+
 #include <QApplication>
 #include <QTest>
 #include <QTextCursor>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "Tables.h"
 
 namespace reference {

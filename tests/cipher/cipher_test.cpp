@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "Reference.h"
 #include "Tables.h"
 
@@ -102,6 +103,45 @@ TEST(ApplyToggles, AgreesWithBitByBitFlipsAcrossBlocks) {
                 done += n;
             }
         }
+    }
+}
+
+// A block's figures are read back from the same selector cursor they were
+// written from: both steps reflect it near the table's end themselves, and
+// leave it at the same place. A failed read moves nothing.
+TEST(BlockFigures, DecodingUndoesEncodingFromTheSameCursor) {
+    const CodeTable table = Built(u"\u00FF");
+    const std::int32_t reflectBelow = t::SelectorReflectBelow;
+    const std::int32_t starts[] = {t::SelectorStart, table.CodeDigitCount - reflectBelow,
+                                   table.CodeDigitCount - reflectBelow + 1,
+                                   table.CodeDigitCount - 1};
+    std::mt19937 rng(Seed);
+    std::vector<std::uint8_t> bytes(t::TextBlockBytes);
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(rng());
+    }
+    for (std::int32_t start : starts) {
+        std::string figures(4 * bytes.size(), '\0');
+        std::int32_t encoder = start;
+        EncodeBlockFigures(table, bytes.data(), bytes.size(), encoder, figures.data());
+
+        std::vector<std::uint8_t> back(bytes.size());
+        std::int32_t decoder = start;
+        std::size_t position = 0;
+        ASSERT_TRUE(
+            DecodeBlockFigures(table, figures, position, bytes.size(), decoder, back.data()))
+            << "start " << start;
+        EXPECT_EQ(back, bytes) << "start " << start;
+        EXPECT_EQ(decoder, encoder) << "start " << start;
+        EXPECT_EQ(position, figures.size());
+
+        figures[figures.size() - 1] = '0'; // no figure: the last pair cannot be read
+        decoder = start;
+        position = 0;
+        EXPECT_FALSE(
+            DecodeBlockFigures(table, figures, position, bytes.size(), decoder, back.data()));
+        EXPECT_EQ(decoder, start);
+        EXPECT_EQ(position, 0U);
     }
 }
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 
 namespace {
 

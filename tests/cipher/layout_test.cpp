@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "Fold.h"
 #include "Layout.h"
 #include "Reference.h"
@@ -44,7 +44,8 @@ TEST(FoldRound, AgreesWithLiteralRotationAndFolds) {
             ASSERT_EQ(out, reference::Fold3(reference::RotateRight(in, s)))
                 << "n=" << n << " s=" << s;
             std::string back(n, '\0');
-            detail::UnfoldRound(out.data(), back.data(), n, s);
+            detail::UnfoldChain(reinterpret_cast<const std::uint8_t*>(out.data()),
+                                reinterpret_cast<std::uint8_t*>(back.data()), n, &s, 1);
             ASSERT_EQ(back, in) << "n=" << n << " s=" << s;
         }
     }

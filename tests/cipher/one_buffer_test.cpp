@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "RoundChain.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "Layout.h"
 #include "Reference.h"
 #include "RoundChain.h"
@@ -110,7 +110,8 @@ TEST(FoldChain, AgreesWithLiteralRoundsOverManyGroups) {
 
 // All eleven rounds of the figure order in passes of up to three, with the
 // result in whichever buffer the last pass wrote, across the lengths where
-// the number of rounds per pass changes.
+// the number of rounds per pass changes; and with every number of rounds
+// per pass forced, as the benchmarks weigh them.
 TEST(FoldRounds, ElevenRoundsInPassesAgreeAndRestore) {
     std::mt19937 rng(Seed);
     const std::size_t lengths[] = {8, 72, detail::TwoRoundsFrom - 8, detail::TwoRoundsFrom,
@@ -122,20 +123,23 @@ TEST(FoldRounds, ElevenRoundsInPassesAgreeAndRestore) {
         }
         const std::u32string expected = ReferenceOrder(n, shifts);
         std::vector<std::uint8_t> a(n), b(n);
-        const std::u32string folded =
-            PermutePlanes(Identity(n), [&](const std::uint8_t* in, std::uint8_t* out) {
-                const std::uint8_t* result =
-                    detail::FoldRounds(in, a.data(), b.data(), n, shifts.data(), shifts.size());
-                std::copy(result, result + n, out);
-            });
-        ASSERT_EQ(folded, expected) << "seed=" << Seed << " n=" << n;
-        const std::u32string restored =
-            PermutePlanes(expected, [&](const std::uint8_t* in, std::uint8_t* out) {
-                const std::uint8_t* result =
-                    detail::UnfoldRounds(in, a.data(), b.data(), n, shifts.data(), shifts.size());
-                std::copy(result, result + n, out);
-            });
-        ASSERT_EQ(restored, Identity(n)) << "seed=" << Seed << " n=" << n;
+        for (std::size_t perPass = 0; perPass <= detail::MaxChainRounds; ++perPass) {
+            const std::u32string folded =
+                PermutePlanes(Identity(n), [&](const std::uint8_t* in, std::uint8_t* out) {
+                    const std::uint8_t* result = detail::FoldRounds(
+                        in, a.data(), b.data(), n, shifts.data(), shifts.size(), perPass);
+                    std::copy(result, result + n, out);
+                });
+            ASSERT_EQ(folded, expected) << "seed=" << Seed << " n=" << n << " perPass=" << perPass;
+            const std::u32string restored =
+                PermutePlanes(expected, [&](const std::uint8_t* in, std::uint8_t* out) {
+                    const std::uint8_t* result = detail::UnfoldRounds(
+                        in, a.data(), b.data(), n, shifts.data(), shifts.size(), perPass);
+                    std::copy(result, result + n, out);
+                });
+            ASSERT_EQ(restored, Identity(n))
+                << "seed=" << Seed << " n=" << n << " perPass=" << perPass;
+        }
     }
 }
 

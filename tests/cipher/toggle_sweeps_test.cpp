@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Cipher.h"
+#include "CipherSteps.h"
 #include "Reference.h"
 #include "Toggles.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "AllocHook.h"
-#include "Cipher.h"
+#include "CipherSteps.h"
 
 #if defined(__linux__)
 #include <sys/resource.h>

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "AllocHook.h"
-#include "Cipher.h"
+#include "CipherSteps.h"
 
 namespace {
 

@@ -344,8 +344,57 @@ TEST_P(EncodeUtf8Test, Encodes) {
     EXPECT_EQ(EncodeUtf8(GetParam().text, true), GetParam().withCrLf);
 }
 
+// Long runs of ASCII are encoded many units at a time: every case must come
+// out the same wherever it stands in such a run, at either end of a step.
+TEST_P(EncodeUtf8Test, EncodesTheSameInsideAsciiRuns) {
+    for (std::size_t before = 0; before <= 20; ++before) {
+        for (std::size_t after :
+             {std::size_t{0}, std::size_t{1}, std::size_t{9}, std::size_t{17}}) {
+            const std::u16string text =
+                std::u16string(before, u'a') + GetParam().text + std::u16string(after, u'z');
+            EXPECT_EQ(EncodeUtf8(text, false),
+                      std::string(before, 'a') + GetParam().withLf + std::string(after, 'z'))
+                << before << " before, " << after << " after";
+            EXPECT_EQ(EncodeUtf8(text, true),
+                      std::string(before, 'a') + GetParam().withCrLf + std::string(after, 'z'))
+                << before << " before, " << after << " after";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, EncodeUtf8Test, testing::ValuesIn(kUtf8Cases),
                          [](const auto& c) { return std::string(c.param.name); });
+
+// Runs of plain ASCII are decoded 16 bytes at a time; a line break, a
+// multi-byte character or a bad byte must be seen at every place of a step.
+TEST(DecodeUtf8Test, AsciiRunsAroundEachKindOfByte) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u16string normalized;
+    };
+    const Case cases[] = {
+        {"LoneCr", "\r", u"\r\n"},
+        {"LoneLf", "\n", u"\r\n"},
+        {"CrLf", "\r\n", u"\r\n"},
+        {"TwoBytes", "\xC3\xA9", u"\u00E9"},
+        {"FourBytes", "\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"StrayContinuation", "\x80", u"\uFFFD"},
+        {"CutSequence", "\xE2\x82", u"\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        for (std::size_t before = 0; before <= 33; ++before) {
+            for (std::size_t after : {std::size_t{0}, std::size_t{15}, std::size_t{16}}) {
+                const std::string bytes =
+                    std::string(before, 'a') + c.bytes + std::string(after, 'z');
+                const std::u16string expected =
+                    std::u16string(before, u'a') + c.normalized + std::u16string(after, u'z');
+                EXPECT_EQ(DecodeUtf8(bytes, true), expected)
+                    << c.name << ", " << before << " before, " << after << " after";
+            }
+        }
+    }
+}
 
 // --- A saved text opens again exactly; and the UTF-8 encoder and decoder
 // agree. Random texts built from the pieces that matter.

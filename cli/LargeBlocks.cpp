@@ -1,0 +1,149 @@
+// The tool's memory for large texts. A large text is a few blocks of
+// hundreds of megabytes, each written once from end to end soon after it is
+// allocated. Asked for page by page, the first touch of each 4 KiB page
+// costs far more than the work done on it (measured on a virtual machine:
+// 30 times a memcpy of the same bytes); in 2 MiB pages it costs little. So
+// on Linux, blocks of LargeBlock bytes and more are mapped apart and marked
+// for the system's large pages; everything else comes from malloc as
+// usual. Elsewhere, and under the sanitizers (which must see every block),
+// the library's own operator new stays.
+//
+// This replaces the global operator new of the program that links it: the
+// tool and the engine benchmark, never a library.
+#include <cstddef>
+
+#if defined(__linux__)
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_KEEP_LIBRARY_NEW 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_KEEP_LIBRARY_NEW 1
+#endif
+
+#if !defined(VELMORA_KEEP_LIBRARY_NEW)
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::size_t LargeBlock = std::size_t{1} << 20;
+constexpr std::size_t LargePage = std::size_t{2} << 20;
+
+// Each block carries in front of it the length of its own mapping, or 0
+// when it came from malloc; aligned as operator new must be.
+constexpr std::size_t Header = alignof(std::max_align_t);
+
+void* WithHeader(void* raw, std::size_t mapped) {
+    std::memcpy(raw, &mapped, sizeof mapped);
+    return static_cast<unsigned char*>(raw) + Header;
+}
+
+void* TryAllocate(std::size_t size) {
+    if (size > SIZE_MAX - Header - LargePage) {
+        return nullptr;
+    }
+    if (size < LargeBlock) {
+        void* raw = std::malloc(size + Header);
+        return raw == nullptr ? nullptr : WithHeader(raw, 0);
+    }
+    // Whole large pages, starting on one: a large page must lie wholly
+    // inside the mapping. One page more is mapped than needed, and what
+    // lies before the first boundary and after the block is given back.
+    const std::size_t mapped = (size + Header + LargePage - 1) / LargePage * LargePage;
+    void* raw = mmap(nullptr, mapped + LargePage, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) {
+        return nullptr;
+    }
+    auto* first = static_cast<unsigned char*>(raw);
+    const std::size_t head =
+        (LargePage - reinterpret_cast<std::uintptr_t>(first) % LargePage) % LargePage;
+    if (head != 0) {
+        munmap(first, head);
+    }
+    munmap(first + head + mapped, LargePage - head);
+    madvise(first + head, mapped, MADV_HUGEPAGE); // only advice: without it, small pages
+    return WithHeader(first + head, mapped);
+}
+
+void* Allocate(std::size_t size) {
+    for (;;) {
+        if (void* block = TryAllocate(size)) {
+            return block;
+        }
+        std::new_handler handler = std::get_new_handler();
+        if (handler == nullptr) {
+            throw std::bad_alloc();
+        }
+        handler();
+    }
+}
+
+void Release(void* block) noexcept {
+    if (block == nullptr) {
+        return;
+    }
+    unsigned char* raw = static_cast<unsigned char*>(block) - Header;
+    std::size_t mapped = 0;
+    std::memcpy(&mapped, raw, sizeof mapped);
+    if (mapped == 0) {
+        std::free(raw);
+    } else {
+        munmap(raw, mapped);
+    }
+}
+
+void* AllocateOrNull(std::size_t size) noexcept {
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+// The forms without alignment; the aligned forms keep their library
+// versions, which pair with each other.
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return AllocateOrNull(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return AllocateOrNull(size);
+}
+void operator delete(void* block) noexcept {
+    Release(block);
+}
+void operator delete[](void* block) noexcept {
+    Release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    Release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    Release(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    Release(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    Release(block);
+}
+
+#endif
+#endif
