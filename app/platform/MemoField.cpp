@@ -38,34 +38,6 @@ bool CarriesFiles(const QEvent* event) {
     }
 }
 
-// A text for which the stock editor would take seconds to lay out a line or
-// to paint.
-bool NeedsLongTextView(std::u16string_view text) {
-    if (text.size() > MemoField::kLargeText)
-        return true;
-    std::size_t line = 0;
-    for (const char16_t c : text) {
-        if (c == kCR || c == kLF || c == kParagraphSeparator)
-            line = 0;
-        else if (++line > MemoField::kLongLine)
-            return true;
-    }
-    return false;
-}
-
-// The view's '\n' breaks as CR LF.
-std::u16string FromViewText(std::u16string_view text) {
-    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), kLF));
-    std::u16string result(text.size() + breaks, u'\0');
-    char16_t* out = result.data();
-    for (const char16_t c : text) {
-        if (c == kLF)
-            *out++ = kCR;
-        *out++ = c;
-    }
-    return result;
-}
-
 // The stock editor, except that a text too large for it that is pasted or
 // dropped is offered to the field first, and that every typed line break is
 // the same one.
@@ -179,15 +151,16 @@ bool MemoField::TakeHugeInsert(const QString& inserted) {
                          static_cast<std::size_t>(inserted.size()));
     const QString raw = editor_->document()->toRawText();
     if (static_cast<std::size_t>(raw.size()) + piece.size() <= kLargeText &&
-        !NeedsLongTextView(piece))
+        !textview::NeedsTextView(piece))
         return false;
     const QTextCursor cursor = editor_->textCursor();
     const auto from = static_cast<std::size_t>(cursor.selectionStart());
     const auto to = static_cast<std::size_t>(cursor.selectionEnd());
+    // The editor's line breaks become the view's, one unit each, so that
+    // the selection stays where it was.
     std::u16string text(reinterpret_cast<const char16_t*>(raw.utf16()),
                         static_cast<std::size_t>(raw.size()));
-    ToViewBreaks(text);
-    ToViewBreaks(piece);
+    std::replace(text.begin(), text.end(), kParagraphSeparator, kLF);
     UseLongTextView(true);
     longView_->SetText(std::move(text));
     longView_->SetSelection(from, to);
@@ -225,12 +198,12 @@ void MemoField::UseLongTextView(bool use) {
 
 std::u16string MemoField::Text() const {
     if (longMode_)
-        return FromViewText(longView_->Buffer());
+        return longView_->Text();
     return FromEditorText(editor_->document()->toRawText());
 }
 
 void MemoField::SetText(std::u16string_view text) {
-    if (NeedsLongTextView(text)) {
+    if (textview::NeedsTextView(text)) {
         SetOwnedText(std::u16string(text));
         return;
     }
@@ -243,11 +216,10 @@ void MemoField::SetText(std::u16string_view text) {
 }
 
 void MemoField::SetOwnedText(std::u16string&& text) {
-    if (!NeedsLongTextView(text)) {
+    if (!textview::NeedsTextView(text)) {
         SetText(std::u16string_view(text));
         return;
     }
-    ToViewBreaks(text);
     // The view takes the text before the editor lets go of its own, so that
     // the field keeps its text when memory runs out on the way.
     longView_->SetText(std::move(text));
@@ -264,7 +236,7 @@ void MemoField::SelectAll() {
 
 std::u16string MemoField::SelectedText() const {
     if (longMode_)
-        return FromViewText(longView_->SelectedBuffer());
+        return longView_->SelectedText();
     return FromEditorText(editor_->textCursor().selectedText());
 }
 

@@ -2,6 +2,7 @@
 // through the editor, and what the window's events may do while they run.
 // The commands' own rules (the table rule, the messages) are tested in the
 // core's tests.
+#include "CipherSteps.h"
 #include "WindowFixture.h"
 
 #include <QAction>
