@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Cipher.h"
-#include "DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "platform/CommandLabel.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoField.h"

@@ -3,7 +3,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 
-#include "ProgramInfo.h"
+#include "core/ProgramInfo.h"
 #include "platform/ErrorHandler.h"
 
 #include <QDesktopServices>

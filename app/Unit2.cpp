@@ -1,6 +1,6 @@
 #include "Unit2.h"
 
-#include "ProgramInfo.h"
+#include "core/ProgramInfo.h"
 #include "platform/Fonts.h"
 
 #include <QGuiApplication>

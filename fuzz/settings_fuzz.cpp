@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "FuzzSupport.h"
-#include "IniFile.h"
+#include "core/IniFile.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 // question before overwriting (the window makes its own test).
 #pragma once
 
-#include "DisplaySettings.h"
+#include "core/DisplaySettings.h"
 
 #include <QDialog>
 #include <QFont>

@@ -2,7 +2,7 @@
 // the font keys as QFont.
 #pragma once
 
-#include "DisplaySettings.h"
+#include "core/DisplaySettings.h"
 
 #include <QColor>
 #include <QFont>

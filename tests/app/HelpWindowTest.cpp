@@ -1,5 +1,5 @@
 // The help window and "Program site".
-#include "ProgramInfo.h"
+#include "core/ProgramInfo.h"
 #include "WindowFixture.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // and a settings file that cannot be written.
 #include "WindowFixture.h"
 
-#include "DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "platform/Fonts.h"
 
 #include <QAction>

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "ChildProcess.h"
-#include "DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "TempFolder.h"
 
 namespace {

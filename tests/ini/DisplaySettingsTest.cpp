@@ -1,6 +1,6 @@
 // The twelve display keys: their defaults, the orders in which they are
 // written, the style codes and the colour values.
-#include "DisplaySettings.h"
+#include "core/DisplaySettings.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The settings file on disk: created by the first write, replaced whole and
 // never damaged by a failed write, read as missing when it cannot be read.
-#include "IniFile.h"
+#include "core/IniFile.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

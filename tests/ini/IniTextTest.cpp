@@ -1,6 +1,6 @@
 // Reading and editing INI text in memory: every write is compared byte for
 // byte with the file it must give.
-#include "IniFile.h"
+#include "core/IniFile.h"
 
 #include <gtest/gtest.h>
 

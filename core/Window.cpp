@@ -1,0 +1,182 @@
+// The gate every command passes, the commands that act on the fields
+// directly, and the file commands.
+#include "Window.h"
+
+#include "CommandError.h"
+#include "DroppedFile.h"
+#include "Messages.h"
+#include "ProgramInfo.h"
+
+#include "TextFile.h"
+
+namespace fs = std::filesystem;
+
+namespace velmora::core {
+
+Window::Window(const Screen& screen, Platform& platform)
+    : text_(kTextField, screen.text), code_(kCodeField, screen.code), lines_(screen.lines),
+      platform_(platform), dialogs_(platform) {}
+
+void Window::Start() {
+    // A current folder that no longer exists leaves the folder empty rather
+    // than stopping the start.
+    std::error_code error;
+    Start(fs::current_path(error));
+}
+
+void Window::Start(const fs::path& settingsFolder) {
+    text_.field().SetText({});
+    code_.field().SetText({});
+    settingsFolder_ = settingsFolder;
+    ApplySettings();
+}
+
+void Window::Command(const std::function<void()>& body) {
+    // "Cipher" lets events run between its blocks; a command that arrives
+    // then is dropped, so nothing can change what it reads or rebuild the
+    // code table under it.
+    if (cipherRunning_) {
+        return;
+    }
+    // The catch sits here, at the command's edge, so that the command's own
+    // guards (wait cursor, read-only fields) have undone themselves before
+    // the message appears.
+    try {
+        body();
+    } catch (...) {
+        try {
+            platform_.ShowMessage(ErrorText(std::current_exception()));
+        } catch (...) {
+            // Not even the message could be shown (memory is gone); the
+            // window must still survive, so the error is dropped.
+        }
+    }
+}
+
+void Window::SetLatent(FieldModel& model, bool latent) {
+    model.parts.field.SetVisible(!latent);
+    model.parts.caption.SetVisible(!latent);
+    model.parts.latentCaption.SetVisible(latent);
+    model.parts.showCommand.SetVisible(latent);
+    model.parts.hideCommand.SetVisible(!latent);
+}
+
+void Window::Hide(FieldId id) {
+    Command([this, id] { SetLatent(ModelOf(id), true); });
+}
+
+void Window::Show(FieldId id) {
+    Command([this, id] { SetLatent(ModelOf(id), false); });
+}
+
+void Window::Allocate(FieldId id) {
+    Command([this, id] {
+        Field& field = ModelOf(id).field();
+        if (!field.TakeFocus()) {
+            throw CommandError(std::string(kCannotFocus));
+        }
+        field.SelectAll();
+    });
+}
+
+void Window::Clear(FieldId id) {
+    Command([this, id] {
+        FieldModel& model = ModelOf(id);
+        model.field().SetText({});
+        if (id == FieldId::Code) {
+            // The table on hand belongs to a code that is no longer on the
+            // screen: the next "Cipher" or "Decode" must not use it silently.
+            model.field().SetModified(true);
+        }
+    });
+}
+
+void Window::Close() {
+    Command([this] { platform_.CloseWindow(); });
+}
+
+void Window::Help() {
+    Command([this] { platform_.ShowHelp(); });
+}
+
+void Window::ProgramSite() {
+    // Whether a browser opens is the desktop's business; a failure is not
+    // reported.
+    Command([this] { platform_.OpenWebAddress(kWebAddress); });
+}
+
+void Window::Open(FieldId id) {
+    Command([this, id] {
+        FieldModel& model = ModelOf(id);
+        if (const std::optional<fs::path> name = dialogs_.OpenFile(model.description.fileRole)) {
+            LoadFile(model, *name);
+        }
+    });
+}
+
+void Window::Save(FieldId id) {
+    Command([this, id] { SaveFile(ModelOf(id)); });
+}
+
+// On a failure the field keeps its text and the code field its flag, and the
+// error is shown once the hourglass is gone.
+void Window::LoadFile(FieldModel& model, const fs::path& name) {
+    const WaitCursor wait(platform_);
+    textfile::ReadResult read = textfile::ReadTextFile(name);
+    if (!read.ok) {
+        throw CommandError(read.error);
+    }
+    model.field().SetText(std::move(read.text));
+    if (model.description.id == FieldId::Code) {
+        // A loaded code counts as changed even when it is the same text: the
+        // next "Cipher" or "Decode" builds the table from it.
+        model.field().SetModified(true);
+        model.field().MoveCaretToEnd();
+    }
+}
+
+void Window::SaveFile(const FieldModel& model) {
+    const std::optional<fs::path> name = dialogs_.SaveFile(model.description.fileRole);
+    if (!name) {
+        return;
+    }
+    if (NameTaken(*name)) {
+        platform_.ShowMessage(kNameTaken);
+        return;
+    }
+    textfile::WriteResult written;
+    {
+        const WaitCursor wait(platform_);
+        written = textfile::WriteNewTextFile(*name, model.field().Text());
+    }
+    switch (written.status) {
+    case textfile::WriteStatus::Written:
+        return;
+    case textfile::WriteStatus::Exists:
+        // The name was taken between the test above and the write.
+        platform_.ShowMessage(kNameTaken);
+        return;
+    case textfile::WriteStatus::Failed:
+        throw CommandError(written.error);
+    }
+}
+
+void Window::DropFiles(const std::vector<fs::path>& paths) {
+    Command([this, &paths] {
+        platform_.RaiseWindow();
+        if (paths.empty()) {
+            return;
+        }
+        const fs::path& name = paths.front();
+        if (!IsDroppableTextFile(name)) {
+            platform_.ShowMessage(kNotTextFile);
+            return;
+        }
+        // A click that was waiting runs now, before the file is read; the
+        // Ctrl key counts as it is after that.
+        platform_.ProcessPendingEvents();
+        LoadFile(platform_.ControlKeyDown() ? code_ : text_, name);
+    });
+}
+
+} // namespace velmora::core
