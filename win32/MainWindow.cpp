@@ -55,7 +55,28 @@ Size ClientSize(HWND window) {
 
 } // namespace
 
-MainWindow::MainWindow() : aqua_(CreateSolidBrush(kAqua)) {}
+MainWindow::MainWindow() : aqua_(CreateSolidBrush(kAqua)) {
+    for (FieldColors* colors : {&textColors_, &codeColors_}) {
+        colors->text = GetSysColor(COLOR_WINDOWTEXT);
+        colors->background = GetSysColor(COLOR_WINDOW);
+    }
+}
+
+MainWindow::FieldColors& MainWindow::ColorsOf(int id) {
+    return id == kIdTextField ? textColors_ : codeColors_;
+}
+
+void MainWindow::SetFieldTextColor(int id, COLORREF color) {
+    ColorsOf(id).text = color;
+    InvalidateRect(PartWindow(id), nullptr, TRUE);
+}
+
+void MainWindow::SetFieldBackground(int id, COLORREF color) {
+    FieldColors& colors = ColorsOf(id);
+    colors.background = color;
+    colors.brush.reset(CreateSolidBrush(color));
+    InvalidateRect(PartWindow(id), nullptr, TRUE);
+}
 
 MainWindow::~MainWindow() {
     if (window_ != nullptr)
@@ -144,6 +165,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
+    case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return OnControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
@@ -165,6 +187,10 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         Paint();
         return 0;
+    case WM_CLOSE:
+        if (mayClose_ && !mayClose_())
+            return 0;
+        break;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;
@@ -223,6 +249,9 @@ void MainWindow::MakeFonts() {
 
 void MainWindow::ApplyFonts() {
     for (const Part& part : DesignedParts()) {
+        // Each field has a font of its own (see EditField).
+        if (part.kind == PartKind::Field)
+            continue;
         const HFONT font = part.kind == PartKind::Command ? commandFont_.get() : fieldFont_.get();
         SendMessageW(PartWindow(part.id), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     }
@@ -272,6 +301,8 @@ void MainWindow::OnDpiChanged(unsigned dpi, const RECT& suggested) {
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
     LayOut();
+    if (onDpi_)
+        onDpi_();
 }
 
 void MainWindow::OnDropFiles(HDROP drop) {
@@ -291,6 +322,15 @@ void MainWindow::OnDropFiles(HDROP drop) {
 
 LRESULT MainWindow::OnControlColor(HDC dc, HWND control) {
     const Part* part = FindPart(GetDlgCtrlID(control));
+    // A field, read-only ones included (they ask as static controls).
+    if (part != nullptr && part->kind == PartKind::Field) {
+        FieldColors& colors = ColorsOf(part->id);
+        if (!colors.brush)
+            colors.brush.reset(CreateSolidBrush(colors.background));
+        SetTextColor(dc, colors.text);
+        SetBkColor(dc, colors.background);
+        return reinterpret_cast<LRESULT>(colors.brush.get());
+    }
     const COLORREF text = part == nullptr || part->color == kWindowText
                               ? GetSysColor(COLOR_WINDOWTEXT)
                               : static_cast<COLORREF>(part->color);
@@ -300,6 +340,10 @@ LRESULT MainWindow::OnControlColor(HDC dc, HWND control) {
 }
 
 bool MainWindow::OnSetCursor(HWND over) {
+    if (busy_) {
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514))); // IDC_WAIT
+        return true;
+    }
     const Part* part = FindPart(GetDlgCtrlID(over));
     if (over == window_ || part == nullptr || part->kind != PartKind::Command)
         return false;

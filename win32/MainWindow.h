@@ -40,6 +40,17 @@ class MainWindow {
 
     void SetCommandHandler(CommandHandler handler) { onCommand_ = std::move(handler); }
     void SetDropHandler(DropHandler handler) { onDrop_ = std::move(handler); }
+    // Asked before the window closes by its close button or system menu.
+    void SetCloseFilter(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
+    // Called after the window has moved to a monitor of another resolution.
+    void SetDpiHandler(std::function<void()> handler) { onDpi_ = std::move(handler); }
+
+    // While busy the window shows the wait cursor wherever the mouse is.
+    void SetBusy(bool busy) { busy_ = busy; }
+
+    // The colours a field is drawn in.
+    void SetFieldTextColor(int id, COLORREF color);
+    void SetFieldBackground(int id, COLORREF color);
 
     // Shows or hides one part (a field, a caption or a command label).
     void ShowPart(int id, bool visible);
@@ -65,12 +76,24 @@ class MainWindow {
     HWND window_ = nullptr;
     HWND hints_ = nullptr;
     unsigned dpi_ = 96;
+    bool busy_ = false;
     FontHandle windowFont_;
     FontHandle fieldFont_;
     FontHandle commandFont_;
     BrushHandle aqua_;
     CommandHandler onCommand_;
     DropHandler onDrop_;
+    std::function<bool()> mayClose_;
+    std::function<void()> onDpi_;
+
+    struct FieldColors {
+        COLORREF text;
+        COLORREF background;
+        BrushHandle brush;
+    };
+    FieldColors& ColorsOf(int id);
+    FieldColors textColors_;
+    FieldColors codeColors_;
 };
 
 } // namespace velmora::win32

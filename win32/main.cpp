@@ -1,6 +1,6 @@
 // Starts the program: the main window, and its message loop until the
 // window is closed.
-#include "MainWindow.h"
+#include "Program.h"
 
 #include <commctrl.h>
 #include <windows.h>
@@ -9,9 +9,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 
-    velmora::win32::MainWindow form1;
-    if (!form1.Create(instance))
+    velmora::win32::Program program;
+    if (!program.Create(instance))
         return 1;
+    velmora::win32::MainWindow& form1 = program.Form1();
     form1.Show(showCommand);
 
     MSG message{};
