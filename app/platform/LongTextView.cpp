@@ -1,13 +1,15 @@
-// The view's layout, painting, scrolling, mouse and input methods; editing
-// is in LongTextEditing.cpp.
+// The view's Qt side: measuring and painting with Qt, the scroll bars, and
+// Qt's events turned into the view's calls.
 #include "platform/LongTextView.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
-#include <QFontMetrics>
-#include <QMouseEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTextLine>
 
 #include <algorithm>
 #include <cmath>
@@ -16,286 +18,182 @@ namespace velmora::platform {
 
 namespace {
 
-// As the stock editor: the text keeps 4 pixels from the frame.
-constexpr int kMargin = 4;
-// How far either side of a point a long row is laid out to find it.
-constexpr std::size_t kReach = 160;
+// Qt's scroll bars count in int; a wider row scrolls in steps of several
+// pixels.
 constexpr double kMaxScroll = 1e9;
 
-bool IsLow(char16_t c) {
-    return c >= 0xDC00 && c < 0xE000;
+std::u16string FromQt(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-QString Slice(const std::u16string& text, std::size_t from, std::size_t to) {
-    return QString(reinterpret_cast<const QChar*>(text.data() + from),
-                   static_cast<qsizetype>(to - from));
+QString ToQt(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
+}
+
+// Kerning off: the view places characters by their own advances, and the
+// painter must draw them there.
+QFont Unkerned(QFont font) {
+    font.setKerning(false);
+    return font;
+}
+
+class QtPainter : public textview::TextPainter {
+  public:
+    QtPainter(QPainter& painter, const QFont& font, const QPalette& colours, double lineHeight)
+        : painter_(painter), font_(font), colours_(colours), lineHeight_(lineHeight),
+          ascent_(QFontMetricsF(font).ascent()) {
+        painter_.setFont(font_);
+    }
+    void DrawText(double x, double y, std::u16string_view run, bool selected) override {
+        painter_.setPen(colours_.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter_.drawText(QPointF(x, y + ascent_), ToQt(run));
+    }
+    void FillSelection(double x, double y, double width) override {
+        painter_.fillRect(QRectF(x, y, width, lineHeight_), colours_.brush(QPalette::Highlight));
+    }
+    void DrawCaret(double x, double y) override {
+        painter_.fillRect(QRectF(x, y, 1, lineHeight_), colours_.brush(QPalette::Text));
+    }
+    void DrawPreedit(double x, double y, std::u16string_view text) override {
+        QFont underlined = font_;
+        underlined.setUnderline(true);
+        painter_.setFont(underlined);
+        painter_.setPen(colours_.color(QPalette::Text));
+        painter_.drawText(QPointF(x, y + ascent_), ToQt(text));
+        painter_.setFont(font_);
+    }
+
+  private:
+    QPainter& painter_;
+    const QFont& font_;
+    const QPalette& colours_;
+    double lineHeight_;
+    double ascent_;
+};
+
+class QtClipboard : public textview::Clipboard {
+  public:
+    std::u16string Text() const override { return FromQt(QGuiApplication::clipboard()->text()); }
+    void SetText(std::u16string_view text) override {
+        QGuiApplication::clipboard()->setText(ToQt(text));
+    }
+};
+
+// Enter and Return with Shift or on the keypad all type a line break.
+bool IsLineBreakKey(const QKeyEvent* event) {
+    const bool key = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    return key && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
 }
 
 } // namespace
 
-void ToViewBreaks(std::u16string& text) {
-    std::size_t out = 0;
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        char16_t c = text[i];
-        if (c == u'\r') {
-            if (i + 1 < size && text[i + 1] == u'\n')
-                ++i;
-            c = u'\n';
-        } else if (c == u'\u2029' || c == u'\uFDD0' || c == u'\uFDD1') {
-            c = u'\n';
-        }
-        text[out++] = c;
+class QtTextMeasurer : public textview::TextMeasurer {
+  public:
+    explicit QtTextMeasurer(const QFont& font)
+        : font_(Unkerned(font)), metrics_(font_),
+          lineHeight_(std::max(1, QFontMetrics(font_).height())) {}
+    double Advance(char32_t c) const override {
+        if (c < 0x10000)
+            return metrics_.horizontalAdvance(QChar(static_cast<char16_t>(c)));
+        return metrics_.horizontalAdvance(QString::fromUcs4(&c, 1));
     }
-    text.resize(out);
-}
+    double LineHeight() const override { return lineHeight_; }
+    const QFont& Font() const { return font_; }
 
-LongTextView::LongTextView(QWidget* parent) : QAbstractScrollArea(parent) {
+  private:
+    QFont font_;
+    QFontMetricsF metrics_;
+    double lineHeight_;
+};
+
+LongTextView::LongTextView(QWidget* parent)
+    : QAbstractScrollArea(parent), measurer_(std::make_unique<QtTextMeasurer>(font())),
+      view_(std::make_unique<textview::TextView>(*measurer_)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setCursor(Qt::IBeamCursor);
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(20);
-    Relayout();
+    view_->edited = [this] { emit edited(); };
+    Sync();
 }
 
+LongTextView::~LongTextView() = default;
+
 void LongTextView::SetText(std::u16string&& text) {
-    // When the new text cannot be laid out (memory ran out), the view keeps
-    // the old one; otherwise the old one is freed at once.
-    text_.swap(text);
-    try {
-        Relayout();
-    } catch (...) {
-        text_.swap(text);
-        throw;
-    }
-    text = std::u16string();
-    caret_ = anchor_ = 0;
-    goalX_ = -1;
-    undo_.clear();
-    redo_.clear();
-    undo_.shrink_to_fit();
-    preedit_.clear();
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-    viewport()->update();
+    Run([&](textview::TextView& view) { view.SetText(std::move(text)); });
 }
 
 void LongTextView::SetWrap(bool wrap) {
-    if (wrap == wrap_)
-        return;
-    wrap_ = wrap;
-    Relayout();
+    Run([&](textview::TextView& view) { view.SetWrap(wrap); });
 }
 
 void LongTextView::SetReadOnly(bool readOnly) {
-    readOnly_ = readOnly;
+    view_->SetReadOnly(readOnly);
     setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
     viewport()->update();
 }
 
 void LongTextView::SetSelection(std::size_t anchor, std::size_t caret) {
-    anchor_ = std::min(anchor, text_.size());
-    caret_ = std::min(caret, text_.size());
-    goalX_ = -1;
-    EnsureCaretVisible();
-    viewport()->update();
+    Run([&](textview::TextView& view) { view.SetSelection(anchor, caret); });
 }
 
-std::u16string LongTextView::SelectedBuffer() const {
-    return text_.substr(SelectionStart(), SelectionEnd() - SelectionStart());
+void LongTextView::InsertText(std::u16string text) {
+    Run([&](textview::TextView& view) { view.Insert(std::move(text)); });
 }
 
-double LongTextView::WrapWidth() const {
-    return std::max(1, viewport()->width() - 2 * kMargin - 1);
+double LongTextView::ScrollUnit() const {
+    return std::max(1.0, std::ceil(view_->ContentWidth() / kMaxScroll));
 }
 
-void LongTextView::Relayout() {
-    lineHeight_ = std::max(1, QFontMetrics(font()).height());
-    laidOutWidth_ = viewport()->width();
-    layout_.Reset(&text_, font(), wrap_ ? WrapWidth() : 0.0);
-    UpdateScrollBars();
-    viewport()->update();
-}
-
-int LongTextView::VisibleRows() const {
-    return std::max(1, (viewport()->height() - kMargin) / lineHeight_);
-}
-
-void LongTextView::UpdateScrollBars() {
-    const int visible = VisibleRows();
-    const auto rows = static_cast<long long>(layout_.RowCount());
+void LongTextView::Sync() {
+    syncing_ = true;
+    view_->SetViewSize(viewport()->width(), viewport()->height());
     QScrollBar* vertical = verticalScrollBar();
-    vertical->setRange(0, static_cast<int>(std::max(0LL, rows - visible)));
-    vertical->setPageStep(visible);
+    vertical->setRange(0, static_cast<int>(view_->LastFirstRow()));
+    vertical->setPageStep(static_cast<int>(view_->VisibleRows()));
+    vertical->setValue(static_cast<int>(view_->FirstRow()));
     QScrollBar* horizontal = horizontalScrollBar();
-    if (wrap_) {
-        horizontal->setRange(0, 0);
-        return;
-    }
-    const double total = layout_.WidestRow() + 2 * kMargin + 1;
-    const double unit = std::max(1.0, std::ceil(total / kMaxScroll));
-    const double hidden = std::max(0.0, total - viewport()->width());
+    const double unit = ScrollUnit();
+    const double hidden = std::max(0.0, view_->ContentWidth() - viewport()->width());
     horizontal->setRange(0, static_cast<int>(std::ceil(hidden / unit)));
     horizontal->setPageStep(std::max(1, static_cast<int>(viewport()->width() / unit)));
+    horizontal->setValue(static_cast<int>(std::lround(view_->ScrollX() / unit)));
+    syncing_ = false;
+    viewport()->update();
 }
 
-double LongTextView::ScrollX() const {
-    if (wrap_)
-        return 0;
-    const double total = layout_.WidestRow() + 2 * kMargin + 1;
-    const double unit = std::max(1.0, std::ceil(total / kMaxScroll));
-    return horizontalScrollBar()->value() * unit;
+void LongTextView::scrollContentsBy(int, int) {
+    if (!syncing_) {
+        view_->ScrollToRow(static_cast<std::size_t>(verticalScrollBar()->value()));
+        view_->ScrollToX(horizontalScrollBar()->value() * ScrollUnit());
+    }
+    viewport()->update();
 }
 
-LongTextView::Piece LongTextView::MakePiece(std::size_t row, std::size_t from,
-                                            std::size_t to) const {
-    const std::size_t start = layout_.RowStart(row);
-    const std::size_t end = layout_.RowEnd(row);
-    from = std::clamp(from, start, end);
-    to = std::clamp(to, from, end);
-    // Never cut a surrogate pair.
-    if (from > start && IsLow(text_[from]))
-        --from;
-    if (to < end && IsLow(text_[to]))
-        ++to;
-    Piece piece{row, from, to, layout_.XOf(row, from), nullptr};
-    piece.layout = std::make_unique<QTextLayout>(Slice(text_, from, to), font(), viewport());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(80);
-    piece.layout->setTextOption(option);
-    piece.layout->setCacheEnabled(true);
-    piece.layout->beginLayout();
-    piece.layout->createLine();
-    piece.layout->endLayout();
-    return piece;
-}
-
-LongTextView::Piece LongTextView::PieceAround(std::size_t row, double x) const {
-    if (wrap_)
-        return MakePiece(row, 0, text_.size());
-    const std::size_t at = layout_.PositionBefore(row, x);
-    return MakePiece(row, at > kReach ? at - kReach : 0, at + kReach);
-}
-
-double LongTextView::CaretX(std::size_t position) const {
-    const std::size_t row = layout_.RowOf(position);
-    const std::size_t start = layout_.RowStart(row);
-    const Piece piece =
-        wrap_ ? MakePiece(row, start, text_.size())
-              : MakePiece(row, position - std::min(position - start, kReach), position + kReach);
-    const auto inPiece = static_cast<int>(position - piece.from);
-    return piece.x + piece.layout->lineAt(0).cursorToX(inPiece);
-}
-
-std::size_t LongTextView::PositionAt(QPoint point) const {
-    const long long first = verticalScrollBar()->value();
-    const long long row = std::clamp<long long>(first + (point.y() - kMargin) / lineHeight_, 0,
-                                                static_cast<long long>(layout_.RowCount()) - 1);
-    const double x = point.x() - kMargin + ScrollX();
-    const Piece piece = PieceAround(static_cast<std::size_t>(row), x);
-    const int inPiece = piece.layout->lineAt(0).xToCursor(x - piece.x);
-    return std::min(piece.from + static_cast<std::size_t>(std::max(0, inPiece)), piece.to);
-}
-
-QRect LongTextView::CaretRect() const {
-    const auto row = static_cast<long long>(layout_.RowOf(caret_));
-    const long long first = verticalScrollBar()->value();
-    const int x = static_cast<int>(std::lround(CaretX(caret_) - ScrollX())) + kMargin;
-    const auto y = static_cast<int>((row - first) * lineHeight_) + kMargin;
-    return QRect(x, y, 1, lineHeight_).translated(viewport()->pos());
-}
-
-void LongTextView::EnsureCaretVisible() {
-    const auto row = static_cast<int>(layout_.RowOf(caret_));
-    QScrollBar* vertical = verticalScrollBar();
-    if (row < vertical->value())
-        vertical->setValue(row);
-    else if (row >= vertical->value() + VisibleRows())
-        vertical->setValue(row - VisibleRows() + 1);
-    if (wrap_)
-        return;
-    const double x = CaretX(caret_);
-    const double left = ScrollX();
-    const double width = viewport()->width() - 2 * kMargin - 1;
-    QScrollBar* horizontal = horizontalScrollBar();
-    const double unit = std::max(1.0, left / std::max(1, horizontal->value()));
-    if (x < left)
-        horizontal->setValue(static_cast<int>(std::max(0.0, x - width / 4) / unit));
-    else if (x > left + width)
-        horizontal->setValue(static_cast<int>((x - width * 3 / 4) / unit));
+void LongTextView::UseFont() {
+    auto measurer = std::make_unique<QtTextMeasurer>(font());
+    view_->SetFont(*measurer);
+    measurer_ = std::move(measurer);
+    Sync();
 }
 
 void LongTextView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    const QPalette& colours = palette();
-    painter.setPen(colours.color(QPalette::Text));
-    const std::size_t first = static_cast<std::size_t>(verticalScrollBar()->value());
-    const std::size_t last =
-        std::min(layout_.RowCount(), first + static_cast<std::size_t>(VisibleRows()) + 2);
-    const double left = ScrollX();
-    const double width = viewport()->width();
-    const std::size_t caretRow = layout_.RowOf(caret_);
-    const std::size_t selFrom = SelectionStart();
-    const std::size_t selTo = SelectionEnd();
-    for (std::size_t row = first; row < last; ++row) {
-        const int y = kMargin + static_cast<int>(row - first) * lineHeight_;
-        const std::size_t start = layout_.RowStart(row);
-        const std::size_t end = layout_.RowEnd(row);
-        Piece piece = wrap_ ? MakePiece(row, start, end)
-                            : MakePiece(row, layout_.PositionBefore(row, left),
-                                        layout_.PositionBefore(row, left + width) + 2);
-        const QPointF origin(kMargin + piece.x - left, y);
-        QList<QTextLayout::FormatRange> selection;
-        if (selFrom < piece.to && selTo > piece.from) {
-            QTextLayout::FormatRange range;
-            range.start = static_cast<int>(std::max(selFrom, piece.from) - piece.from);
-            range.length = static_cast<int>(std::min(selTo, piece.to) - piece.from) - range.start;
-            range.format.setBackground(colours.brush(QPalette::Highlight));
-            range.format.setForeground(colours.brush(QPalette::HighlightedText));
-            selection.append(range);
-        }
-        piece.layout->draw(&painter, origin, selection);
-        // A selected line break shows as a selected space after the row.
-        if (selFrom <= end && selTo > end && end < text_.size() && piece.to == end) {
-            const double x = origin.x() + piece.layout->lineAt(0).naturalTextWidth();
-            painter.fillRect(
-                QRectF(x, y, QFontMetricsF(font()).horizontalAdvance(u' '), lineHeight_),
-                colours.brush(QPalette::Highlight));
-        }
-        if (row == caretRow && hasFocus()) {
-            const double x =
-                origin.x() + piece.layout->lineAt(0).cursorToX(static_cast<int>(
-                                 std::clamp(caret_, piece.from, piece.to) - piece.from));
-            if (!preedit_.isEmpty()) {
-                QFont underlined = font();
-                underlined.setUnderline(true);
-                painter.setFont(underlined);
-                painter.drawText(QPointF(x, y + QFontMetricsF(font()).ascent()), preedit_);
-                painter.setFont(font());
-            }
-            painter.fillRect(QRectF(x, y, 1, lineHeight_), colours.brush(QPalette::Text));
-        }
-    }
+    QtPainter qt(painter, measurer_->Font(), palette(), view_->LineHeight());
+    view_->Paint(qt, hasFocus());
 }
 
 void LongTextView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    if (wrap_ && viewport()->width() != laidOutWidth_)
-        Relayout();
-    else
-        UpdateScrollBars();
+    Sync();
 }
 
 void LongTextView::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange)
-        Relayout();
-}
-
-void LongTextView::scrollContentsBy(int, int) {
-    viewport()->update();
+        UseFont();
 }
 
 void LongTextView::focusInEvent(QFocusEvent* event) {
@@ -311,91 +209,200 @@ void LongTextView::focusOutEvent(QFocusEvent* event) {
 void LongTextView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    goalX_ = -1;
-    MoveCaret(PositionAt(event->position().toPoint()),
-              event->modifiers().testFlag(Qt::ShiftModifier));
-    dragging_ = true;
+    const QPointF at = event->position();
+    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
+    Run([&](textview::TextView& view) { view.Press(at.x(), at.y(), extend); });
 }
 
 void LongTextView::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragging_ || !event->buttons().testFlag(Qt::LeftButton))
+    if (!event->buttons().testFlag(Qt::LeftButton))
         return;
-    MoveCaret(PositionAt(event->position().toPoint()), true);
+    const QPointF at = event->position();
+    Run([&](textview::TextView& view) { view.Drag(at.x(), at.y()); });
 }
 
 void LongTextView::mouseReleaseEvent(QMouseEvent*) {
-    dragging_ = false;
+    view_->Release();
 }
 
 void LongTextView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    const std::size_t at = PositionAt(event->position().toPoint());
-    const std::size_t end = at < text_.size() ? NextWord(at) : at;
-    const std::size_t start = PreviousWord(std::min(end, at + 1));
-    SetSelection(start, std::max(start, end));
+    const QPointF at = event->position();
+    Run([&](textview::TextView& view) { view.DoubleClick(at.x(), at.y()); });
+}
+
+bool LongTextView::HandleMoveKey(QKeyEvent* event) {
+    using K = QKeySequence;
+    using M = textview::Move;
+    struct Key {
+        K::StandardKey move;
+        K::StandardKey select;
+        M to;
+    };
+    static const Key keys[] = {
+        {K::MoveToNextChar, K::SelectNextChar, M::NextChar},
+        {K::MoveToPreviousChar, K::SelectPreviousChar, M::PreviousChar},
+        {K::MoveToNextWord, K::SelectNextWord, M::NextWord},
+        {K::MoveToPreviousWord, K::SelectPreviousWord, M::PreviousWord},
+        {K::MoveToNextLine, K::SelectNextLine, M::NextLine},
+        {K::MoveToPreviousLine, K::SelectPreviousLine, M::PreviousLine},
+        {K::MoveToNextPage, K::SelectNextPage, M::NextPage},
+        {K::MoveToPreviousPage, K::SelectPreviousPage, M::PreviousPage},
+        {K::MoveToStartOfLine, K::SelectStartOfLine, M::LineStart},
+        {K::MoveToEndOfLine, K::SelectEndOfLine, M::LineEnd},
+        {K::MoveToStartOfDocument, K::SelectStartOfDocument, M::DocumentStart},
+        {K::MoveToEndOfDocument, K::SelectEndOfDocument, M::DocumentEnd},
+    };
+    for (const Key& key : keys) {
+        const bool select = event->matches(key.select);
+        if (select || event->matches(key.move)) {
+            view_->MoveCaret(key.to, select);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LongTextView::HandleEditKey(QKeyEvent* event) {
+    using K = QKeySequence;
+    using E = textview::Erase;
+    QtClipboard clipboard;
+    textview::TextView& view = *view_;
+    if (event->matches(K::Cut)) {
+        view.Cut(clipboard);
+    } else if (event->matches(K::Paste)) {
+        view.Paste(clipboard);
+    } else if (event->matches(K::Undo)) {
+        view.Undo();
+    } else if (event->matches(K::Redo)) {
+        view.Redo();
+    } else if (event->matches(K::DeleteEndOfWord)) {
+        view.EraseTo(E::NextWord);
+    } else if (event->matches(K::DeleteStartOfWord)) {
+        view.EraseTo(E::PreviousWord);
+    } else if (event->matches(K::Delete)) {
+        view.EraseTo(E::NextChar);
+    } else if (event->key() == Qt::Key_Backspace &&
+               !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        view.EraseTo(E::PreviousChar);
+    } else if (IsLineBreakKey(event) || event->matches(K::InsertParagraphSeparator) ||
+               event->matches(K::InsertLineSeparator)) {
+        view.InsertLineBreak();
+    } else {
+        const QString typed = event->text();
+        const Qt::KeyboardModifiers modifiers = event->modifiers();
+        const bool control =
+            modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier);
+        if (typed.isEmpty() || control || typed.at(0).unicode() < 0x20 ||
+            typed.at(0).unicode() == 0x7F)
+            return false;
+        view.Type(FromQt(typed));
+    }
+    return true;
+}
+
+void LongTextView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        SelectAll();
+    } else if (event->matches(QKeySequence::Copy)) {
+        QtClipboard clipboard;
+        view_->Copy(clipboard);
+    } else if (HandleMoveKey(event)) {
+    } else if (view_->ReadOnly() || !HandleEditKey(event)) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    Sync();
+    event->accept();
 }
 
 void LongTextView::inputMethodEvent(QInputMethodEvent* event) {
-    if (readOnly_) {
+    if (view_->ReadOnly()) {
         event->ignore();
         return;
     }
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        std::size_t from = SelectionStart();
-        std::size_t to = SelectionEnd();
-        if (event->replacementLength() > 0 && !HasSelection()) {
-            const long long start = static_cast<long long>(caret_) + event->replacementStart();
-            from = static_cast<std::size_t>(
-                std::clamp<long long>(start, 0, static_cast<long long>(text_.size())));
-            to =
-                std::min(text_.size(), from + static_cast<std::size_t>(event->replacementLength()));
-        }
-        const QString commit = event->commitString();
-        Replace(from, to,
-                std::u16string(reinterpret_cast<const char16_t*>(commit.utf16()),
-                               static_cast<std::size_t>(commit.size())));
-    }
-    preedit_ = event->preeditString();
-    viewport()->update();
+    const QString commit = event->commitString();
+    const auto length = static_cast<std::size_t>(std::max(0, event->replacementLength()));
+    if (!commit.isEmpty() || length > 0)
+        view_->CommitInput(FromQt(commit), event->replacementStart(), length);
+    view_->SetPreedit(FromQt(event->preeditString()));
+    Sync();
     event->accept();
 }
 
 QVariant LongTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
-    // The input method sees the caret's row, at most kReach units either side.
-    const std::size_t row = layout_.RowOf(caret_);
-    const std::size_t from = std::max(layout_.RowStart(row), caret_ - std::min(caret_, kReach));
-    const std::size_t to = std::min(layout_.RowEnd(row), caret_ + kReach);
+    const std::u16string& text = view_->Text();
+    const textview::TextView::Span span = view_->InputContext();
+    const std::size_t caret = view_->Caret();
     const auto inContext = [&](std::size_t p) {
-        return static_cast<int>(std::clamp(p, from, to) - from);
+        return static_cast<int>(std::clamp(p, span.from, span.to) - span.from);
+    };
+    const auto slice = [&](std::size_t from, std::size_t to) {
+        from = std::clamp(from, span.from, span.to);
+        return ToQt(std::u16string_view(text).substr(from, std::clamp(to, from, span.to) - from));
     };
     switch (query) {
     case Qt::ImEnabled:
-        return !readOnly_;
-    case Qt::ImCursorRectangle:
-        return CaretRect();
+        return !view_->ReadOnly();
+    case Qt::ImCursorRectangle: {
+        const textview::TextView::Point caretAt = view_->CaretPoint();
+        return QRectF(caretAt.x, caretAt.y, 1, view_->LineHeight())
+            .toAlignedRect()
+            .translated(viewport()->pos());
+    }
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return inContext(caret_);
+        return inContext(caret);
     case Qt::ImAnchorPosition:
-        return inContext(anchor_);
+        return inContext(view_->Anchor());
     case Qt::ImAbsolutePosition:
-        return static_cast<qlonglong>(caret_);
+        return static_cast<qlonglong>(caret);
     case Qt::ImSurroundingText:
-        return Slice(text_, from, to);
+        return slice(span.from, span.to);
     case Qt::ImTextBeforeCursor:
-        return Slice(text_, from, std::max(from, caret_));
+        return slice(span.from, caret);
     case Qt::ImTextAfterCursor:
-        return Slice(text_, std::min(caret_, to), to);
+        return slice(caret, span.to);
     case Qt::ImCurrentSelection:
-        return Slice(text_, std::clamp(SelectionStart(), from, to),
-                     std::clamp(SelectionEnd(), from, to));
+        return slice(std::min(caret, view_->Anchor()), std::max(caret, view_->Anchor()));
     case Qt::ImHints:
         return static_cast<int>(inputMethodHints());
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
+}
+
+void LongTextView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const auto add = [&](const QString& caption, QKeySequence::StandardKey key, bool enabled,
+                         auto&& call) {
+        QAction* action = menu.addAction(caption, this, [this, call] { Run(call); });
+        action->setShortcut(key);
+        action->setEnabled(enabled);
+    };
+    using View = textview::TextView;
+    const bool editable = !view_->ReadOnly();
+    const bool selected = view_->HasSelection();
+    add(tr("&Undo"), QKeySequence::Undo, view_->CanUndo(), [](View& v) { v.Undo(); });
+    add(tr("&Redo"), QKeySequence::Redo, view_->CanRedo(), [](View& v) { v.Redo(); });
+    menu.addSeparator();
+    add(tr("Cu&t"), QKeySequence::Cut, editable && selected, [](View& v) {
+        QtClipboard clipboard;
+        v.Cut(clipboard);
+    });
+    add(tr("&Copy"), QKeySequence::Copy, selected, [](View& v) {
+        QtClipboard clipboard;
+        v.Copy(clipboard);
+    });
+    add(tr("&Paste"), QKeySequence::Paste, editable, [](View& v) { v.Paste(QtClipboard()); });
+    add(tr("Delete"), QKeySequence::Delete, editable && selected,
+        [](View& v) { v.DeleteSelection(); });
+    menu.addSeparator();
+    add(tr("Select All"), QKeySequence::SelectAll, !view_->Text().empty(),
+        [](View& v) { v.SelectAll(); });
+    menu.exec(event->globalPos());
 }
 
 } // namespace velmora::platform

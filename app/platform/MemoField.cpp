@@ -37,34 +37,6 @@ bool CarriesFiles(const QEvent* event) {
     }
 }
 
-// A text for which the stock editor would take seconds to lay out a line or
-// to paint.
-bool NeedsLongTextView(std::u16string_view text) {
-    if (text.size() > MemoField::kLargeText)
-        return true;
-    std::size_t line = 0;
-    for (const char16_t c : text) {
-        if (c == kCR || c == kLF || c == kParagraphSeparator)
-            line = 0;
-        else if (++line > MemoField::kLongLine)
-            return true;
-    }
-    return false;
-}
-
-// The view's '\n' breaks as CR LF.
-std::u16string FromViewText(std::u16string_view text) {
-    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), kLF));
-    std::u16string result(text.size() + breaks, u'\0');
-    char16_t* out = result.data();
-    for (const char16_t c : text) {
-        if (c == kLF)
-            *out++ = kCR;
-        *out++ = c;
-    }
-    return result;
-}
-
 // The stock editor, except that a text too large for it that is pasted or
 // dropped is offered to the field first.
 class StockEditor : public QPlainTextEdit {
@@ -162,18 +134,19 @@ bool MemoField::TakeHugeInsert(const QString& inserted) {
                          static_cast<std::size_t>(inserted.size()));
     const QString raw = editor_->document()->toRawText();
     if (static_cast<std::size_t>(raw.size()) + piece.size() <= kLargeText &&
-        !NeedsLongTextView(piece))
+        !textview::NeedsTextView(piece))
         return false;
     const QTextCursor cursor = editor_->textCursor();
     const auto from = static_cast<std::size_t>(cursor.selectionStart());
     const auto to = static_cast<std::size_t>(cursor.selectionEnd());
-    std::u16string text(reinterpret_cast<const char16_t*>(raw.utf16()),
-                        static_cast<std::size_t>(raw.size()));
-    ToViewBreaks(text);
-    ToViewBreaks(piece);
+    // The view counts each line break as two units.
+    const auto inView = [&raw](std::size_t at) {
+        const QStringView before = QStringView(raw).left(static_cast<qsizetype>(at));
+        return at + static_cast<std::size_t>(before.count(QChar(kParagraphSeparator)));
+    };
     UseLongTextView(true);
-    longView_->SetText(std::move(text));
-    longView_->SetSelection(from, to);
+    longView_->SetText(FromEditorText(raw));
+    longView_->SetSelection(inView(from), inView(to));
     longView_->InsertText(std::move(piece));
     return true;
 }
@@ -208,12 +181,12 @@ void MemoField::UseLongTextView(bool use) {
 
 std::u16string MemoField::Text() const {
     if (longMode_)
-        return FromViewText(longView_->Buffer());
+        return longView_->Buffer();
     return FromEditorText(editor_->document()->toRawText());
 }
 
 void MemoField::SetText(std::u16string_view text) {
-    if (NeedsLongTextView(text)) {
+    if (textview::NeedsTextView(text)) {
         SetOwnedText(std::u16string(text));
         return;
     }
@@ -226,11 +199,10 @@ void MemoField::SetText(std::u16string_view text) {
 }
 
 void MemoField::SetOwnedText(std::u16string&& text) {
-    if (!NeedsLongTextView(text)) {
+    if (!textview::NeedsTextView(text)) {
         SetText(std::u16string_view(text));
         return;
     }
-    ToViewBreaks(text);
     // The view takes the text before the editor lets go of its own, so that
     // the field keeps its text when memory runs out on the way.
     longView_->SetText(std::move(text));
@@ -247,7 +219,7 @@ void MemoField::SelectAll() {
 
 std::u16string MemoField::SelectedText() const {
     if (longMode_)
-        return FromViewText(longView_->SelectedBuffer());
+        return longView_->SelectedBuffer();
     return FromEditorText(editor_->textCursor().selectedText());
 }
 

@@ -5,8 +5,9 @@
 // break counts as two). The editor underneath joins lines in its own way;
 // the conversion happens here and nowhere else. On the way in, every CR LF,
 // lone CR and lone LF becomes one line break, which reads back as CR LF.
-// (The characters U+2029, U+FDD0 and U+FDD1 also end a line in the editor
-// and likewise read back as CR LF.)
+// (The characters U+2029, U+FDD0 and U+FDD1 also end a line in the stock
+// editor and likewise read back as CR LF; the view for huge texts keeps
+// them as they are.)
 //
 // The modified flag follows the text: every change the user makes (typing,
 // pasting, cutting, deleting, undoing, dropping text) sets it; replacing the
@@ -25,6 +26,8 @@
 // replaced, and only then, so that an edit never moves the text between
 // editors.
 #pragma once
+
+#include "textview/LineBreaks.h"
 
 #include <QColor>
 #include <QWidget>
@@ -91,8 +94,8 @@ class MemoField : public QWidget {
 
     // Texts of more code units than this, or with a line longer than
     // kLongLine, go to the view for huge texts.
-    static constexpr std::size_t kLargeText = std::size_t{1} << 18;
-    static constexpr std::size_t kLongLine = 10000;
+    static constexpr std::size_t kLargeText = textview::kLargeText;
+    static constexpr std::size_t kLongLine = textview::kLongLine;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

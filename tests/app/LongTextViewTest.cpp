@@ -1,7 +1,8 @@
 // The memo field with huge texts: the view it switches to, its text at the
-// CR LF boundary, its modified flag and its editing on a line of figures.
+// CR LF boundary, its modified flag, and Qt's keys, mouse, clipboard, input
+// methods and painter reaching the view. (The view's own rules are tested
+// without Qt in tests/textview.)
 #include "platform/LongTextView.h"
-#include "platform/LongTextLayout.h"
 #include "platform/MemoField.h"
 
 #include "WindowFixture.h"
@@ -13,9 +14,7 @@
 #include <QTest>
 
 #include <functional>
-#include <random>
 
-using velmora::platform::LongTextLayout;
 using velmora::platform::LongTextView;
 using velmora::platform::MemoField;
 using velmora::platform::ScrollBars;
@@ -68,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NoBreakSpaceAndLineSeparator", u"a\u00A0b\u2028c", u"a\u00A0b\u2028c"},
         TextCase{"TabAndNul", std::u16string{u'a', u'\t', u'\0', u'b'},
                  std::u16string{u'a', u'\t', u'\0', u'b'}},
-        TextCase{"ParagraphSeparatorEndsALine", u"a\u2029b", u"a\r\nb"}),
+        TextCase{"ParagraphSeparatorStays", u"a\u2029b", u"a\u2029b"}),
     CaseName());
 
 // A field shown in a window, holding one line of 30,000 figures.
@@ -302,52 +301,6 @@ TEST_F(LongFieldTest, AHugePasteMovesTheTextToTheView) {
     EXPECT_TRUE(field->Text() == u"head\r\n" + Figures() + u"tail");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Show(field->Text()), "head\\u000D\\u000Atail");
-}
-
-// The rows an edit leaves must be those a fresh layout of the new text
-// finds, wrapped or not, whatever was inserted or removed where.
-TEST(LongTextLayoutTest, EditsLeaveTheRowsAFreshLayoutFinds) {
-    const unsigned seed = 20240611;
-    std::mt19937 random(seed);
-    const char16_t pieces[] = {u'1', u'5', u'9', u' ', u'\n', u'a', u'W', u'\t', 0xD83D};
-    const auto randomText = [&](std::size_t size) {
-        std::u16string text;
-        while (text.size() < size) {
-            const char16_t c = pieces[random() % std::size(pieces)];
-            text.push_back(c);
-            if (c == 0xD83D)
-                text.push_back(0xDE00);
-            if (c == u'1') // long runs of figures, as ciphered texts have
-                text.append(random() % 300, u'3');
-        }
-        return text;
-    };
-    const QFont font = QApplication::font();
-    for (const double wrap : {0.0, 90.0, 333.0}) {
-        std::u16string text = randomText(3000);
-        LongTextLayout edited;
-        edited.Reset(&text, font, wrap);
-        for (int step = 0; step < 300; ++step) {
-            const std::size_t from = random() % (text.size() + 1);
-            const std::size_t removed = std::min<std::size_t>(random() % 40, text.size() - from);
-            const std::u16string inserted = randomText(random() % 30);
-            text.replace(from, removed, inserted);
-            edited.Update(from, removed, inserted.size());
-            LongTextLayout fresh;
-            fresh.Reset(&text, font, wrap);
-            ASSERT_EQ(edited.RowCount(), fresh.RowCount())
-                << "seed " << seed << " wrap " << wrap << " step " << step;
-            for (std::size_t row = 0; row < fresh.RowCount(); ++row) {
-                ASSERT_EQ(edited.RowStart(row), fresh.RowStart(row))
-                    << "seed " << seed << " wrap " << wrap << " step " << step;
-            }
-            EXPECT_DOUBLE_EQ(edited.WidestRow(), fresh.WidestRow());
-            const std::size_t row = random() % fresh.RowCount();
-            const std::size_t at =
-                fresh.RowStart(row) + random() % (fresh.RowEnd(row) - fresh.RowStart(row) + 1);
-            EXPECT_DOUBLE_EQ(edited.XOf(row, at), fresh.XOf(row, at));
-        }
-    }
 }
 
 } // namespace

@@ -1,26 +1,16 @@
-#include "platform/LongTextLayout.h"
+#include "textview/TextLayout.h"
 
-#include <QFontMetricsF>
-#include <QString>
+#include "textview/Characters.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace velmora::platform {
+namespace velmora::textview {
 
 namespace {
 
-bool IsDigit(char16_t c) {
-    return c >= u'0' && c <= u'9';
-}
-
-bool IsHigh(char16_t c) {
-    return c >= 0xD800 && c < 0xDC00;
-}
-
-bool IsLow(char16_t c) {
-    return c >= 0xDC00 && c < 0xE000;
-}
+// Tab stops every 80 pixels, as the stock editors have them.
+constexpr double kTab = 80;
 
 // True when text[from, to) holds digits only; written without an early exit
 // so that the compiler can test many units at once.
@@ -33,15 +23,15 @@ bool AllDigits(const char16_t* text, std::size_t from, std::size_t to) {
 
 } // namespace
 
-Advances::Advances(const QFont& font) : font_(font), table_(new double[0x10000]) {
+Advances::Advances(const TextMeasurer& measurer)
+    : measurer_(measurer), table_(new double[0x10000]) {
     std::fill(table_.get(), table_.get() + 0x10000, -1.0);
-    const QFontMetricsF metrics(font_);
-    digit_ = static_cast<double>(metrics.horizontalAdvance(QChar(u'0')));
-    // Tab stops every 80 pixels, as the stock editor has them.
-    tab_ = 80;
-    // One advance for every character outside the basic plane: a row's
-    // width only guides where it breaks; its own layout draws it.
-    pair_ = static_cast<double>(metrics.horizontalAdvance(QString(QChar(0x25A1))));
+    digit_ = measurer_.Advance(U'0');
+    tab_ = kTab;
+    // A line break takes no room: the caret at a row's end stands after
+    // its last character.
+    table_[u'\r'] = 0;
+    table_[u'\n'] = 0;
 }
 
 double Advances::At(const std::u16string& text, std::size_t i, double x, std::size_t& units) {
@@ -53,27 +43,28 @@ double Advances::At(const std::u16string& text, std::size_t i, double x, std::si
     }
     if (IsHigh(c) && i + 1 < text.size() && IsLow(text[i + 1])) {
         units = 2;
-        return pair_;
+        const char32_t pair = 0x10000 + ((char32_t{c} - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
+        const auto known = pairs_.find(pair);
+        return known != pairs_.end() ? known->second
+                                     : pairs_.emplace(pair, measurer_.Advance(pair)).first->second;
     }
     double& advance = table_[c];
-    if (advance < 0) {
-        advance =
-            IsHigh(c) || IsLow(c) ? pair_ : (QFontMetricsF(font_).horizontalAdvance(QChar(c)));
-    }
+    if (advance < 0)
+        advance = measurer_.Advance(c);
     return advance;
 }
 
 // Built aside and taken only when whole: when memory runs out for a huge
 // text, the layout stays as it was, still matching the text it had.
-void LongTextLayout::Reset(const std::u16string* text, const QFont& font, double wrapWidth) {
-    LongTextLayout next;
-    next.Build(text, font, wrapWidth);
+void TextLayout::Reset(const std::u16string* text, const TextMeasurer& measurer, double wrapWidth) {
+    TextLayout next;
+    next.Build(text, measurer, wrapWidth);
     *this = std::move(next);
 }
 
-void LongTextLayout::Build(const std::u16string* text, const QFont& font, double wrapWidth) {
+void TextLayout::Build(const std::u16string* text, const TextMeasurer& measurer, double wrapWidth) {
     text_ = text;
-    advances_ = std::make_unique<Advances>(font);
+    advances_ = std::make_unique<Advances>(measurer);
     wrapWidth_ = wrapWidth;
     const double digit = advances_->Digit();
     digitsPerRow_ = wrapWidth > 0 && digit > 0
@@ -95,8 +86,7 @@ void LongTextLayout::Build(const std::u16string* text, const QFont& font, double
     FindWidest();
 }
 
-std::size_t LongTextLayout::NextRowStart(std::size_t start, double& width,
-                                         std::vector<Mark>& marks) {
+std::size_t TextLayout::NextRowStart(std::size_t start, double& width, std::vector<Mark>& marks) {
     const std::u16string& text = *text_;
     const std::size_t size = text.size();
     width = 0;
@@ -134,8 +124,6 @@ std::size_t LongTextLayout::NextRowStart(std::size_t start, double& width,
     const std::size_t figuresEnd = std::min(size, start + digitsPerRow_);
     while (i < figuresEnd && IsDigit(text[i]))
         ++i;
-    if (i < size && text[i] == u'\n')
-        return i + 1;
     double x = static_cast<double>(i - start) * advances_->Digit();
     std::size_t lastBreak = npos;
     std::size_t units = 1;
@@ -143,6 +131,8 @@ std::size_t LongTextLayout::NextRowStart(std::size_t start, double& width,
         const char16_t c = text[i];
         if (c == u'\n')
             return i + 1;
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            return i + 2;
         const double advance = advances_->At(text, i, x, units);
         if (c == u' ' || c == u'\t') {
             // Spaces hang past the edge; the row may break after them.
@@ -157,7 +147,7 @@ std::size_t LongTextLayout::NextRowStart(std::size_t start, double& width,
     return npos;
 }
 
-void LongTextLayout::Update(std::size_t from, std::size_t removed, std::size_t inserted) {
+void TextLayout::Update(std::size_t from, std::size_t removed, std::size_t inserted) {
     std::size_t row = RowOf(from);
     // In a wrapped line the row before may now break elsewhere too.
     if (Wraps() && row > 0 && (*text_)[starts_[row] - 1] != u'\n')
@@ -212,23 +202,29 @@ void LongTextLayout::Update(std::size_t from, std::size_t removed, std::size_t i
     }
 }
 
-void LongTextLayout::FindWidest() {
+void TextLayout::FindWidest() {
     widest_ = widths_.empty() ? 0.0 : *std::max_element(widths_.begin(), widths_.end());
 }
 
-std::size_t LongTextLayout::RowEnd(std::size_t row) const {
+std::size_t TextLayout::RowEnd(std::size_t row) const {
     if (row + 1 >= starts_.size())
         return text_->size();
-    const std::size_t next = starts_[row + 1];
-    return (*text_)[next - 1] == u'\n' ? next - 1 : next;
+    const std::u16string& text = *text_;
+    std::size_t end = starts_[row + 1];
+    if (text[end - 1] == u'\n') {
+        --end;
+        if (end > starts_[row] && text[end - 1] == u'\r')
+            --end;
+    }
+    return end;
 }
 
-std::size_t LongTextLayout::RowOf(std::size_t position) const {
+std::size_t TextLayout::RowOf(std::size_t position) const {
     const auto it = std::upper_bound(starts_.begin(), starts_.end(), position);
     return static_cast<std::size_t>(it - starts_.begin()) - 1;
 }
 
-LongTextLayout::Mark LongTextLayout::MarkBefore(std::size_t start, std::size_t position) const {
+TextLayout::Mark TextLayout::MarkBefore(std::size_t start, std::size_t position) const {
     const auto it = std::upper_bound(marks_.begin(), marks_.end(), position,
                                      [](std::size_t p, const Mark& m) { return p < m.position; });
     if (it != marks_.begin() && std::prev(it)->position >= start)
@@ -236,7 +232,7 @@ LongTextLayout::Mark LongTextLayout::MarkBefore(std::size_t start, std::size_t p
     return {start, 0.0};
 }
 
-double LongTextLayout::XOf(std::size_t row, std::size_t position) {
+double TextLayout::XOf(std::size_t row, std::size_t position) const {
     const std::u16string& text = *text_;
     const Mark mark = MarkBefore(starts_[row], position);
     double x = mark.x;
@@ -252,7 +248,7 @@ double LongTextLayout::XOf(std::size_t row, std::size_t position) {
     return x;
 }
 
-std::size_t LongTextLayout::PositionBefore(std::size_t row, double x) {
+std::size_t TextLayout::PositionBefore(std::size_t row, double x) const {
     const std::u16string& text = *text_;
     const std::size_t start = starts_[row];
     const std::size_t end = RowEnd(row);
@@ -278,4 +274,4 @@ std::size_t LongTextLayout::PositionBefore(std::size_t row, double x) {
     return std::min(i, end);
 }
 
-} // namespace velmora::platform
+} // namespace velmora::textview

@@ -1,27 +1,31 @@
 // Where the rows of a huge text begin, for a view that paints only what is on
 // the screen.
 //
-// QTextLayout shapes a whole paragraph at once; on a line of millions of
-// figures that takes seconds for every layout and every paint. Here a row's
-// width is the sum of per-character advances looked up in a table (a run of
-// figures is one multiplication), so breaking millions of characters into
-// rows is one quick pass and an edit re-breaks only the rows it touches.
-// Shaping is left to QTextLayout, for the few rows on the screen only.
+// Shaping a whole paragraph at once, as a toolkit's editor does, takes
+// seconds for every layout and every paint of a line of millions of
+// figures. Here a row's width is the sum of per-character advances looked
+// up in a table (a run of figures is one multiplication), so breaking
+// millions of characters into rows is one quick pass and an edit re-breaks
+// only the rows it touches. The same sums place the caret and the runs the
+// painter draws, so what is drawn and where the caret goes always agree.
+//
+// A line ends at LF; a CR just before it belongs to the line break.
 #pragma once
 
-#include <QFont>
+#include "textview/TextSurface.h"
 
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
-namespace velmora::platform {
+namespace velmora::textview {
 
 // Advances of one font, looked up once per character.
 class Advances {
   public:
-    explicit Advances(const QFont& font);
+    explicit Advances(const TextMeasurer& measurer);
 
     // The advance of the character at text[i], and how many code units it
     // takes (2 for a surrogate pair). x is where it starts, for tabs.
@@ -29,22 +33,22 @@ class Advances {
     double Digit() const { return digit_; }
 
   private:
-    QFont font_;
+    const TextMeasurer& measurer_;
     std::unique_ptr<double[]> table_; // by code unit; negative: not looked up yet
     double digit_ = 0;
-    double tab_ = 80;
-    double pair_ = 0;
+    double tab_ = 0;
+    std::unordered_map<char32_t, double> pairs_; // outside the basic plane
 };
 
-class LongTextLayout {
+class TextLayout {
   public:
     static constexpr std::size_t npos = std::u16string::npos;
 
-    // Breaks the whole text: at line breaks ('\n') only when wrapWidth <= 0,
+    // Breaks the whole text: at line breaks only when wrapWidth <= 0,
     // otherwise also where a row would grow wider than wrapWidth, after the
     // last space if the row has one, else before the character that does
-    // not fit. The text must outlive the layout.
-    void Reset(const std::u16string* text, const QFont& font, double wrapWidth);
+    // not fit. The text and the measurer must outlive the layout.
+    void Reset(const std::u16string* text, const TextMeasurer& measurer, double wrapWidth);
 
     // Re-breaks after text[from, from + removed) became `inserted` units.
     void Update(std::size_t from, std::size_t removed, std::size_t inserted);
@@ -61,9 +65,9 @@ class LongTextLayout {
     double WidestRow() const { return widest_; }
 
     // The distance from the row's start to `position`.
-    double XOf(std::size_t row, std::size_t position);
+    double XOf(std::size_t row, std::size_t position) const;
     // The last character boundary in the row at or before x.
-    std::size_t PositionBefore(std::size_t row, double x);
+    std::size_t PositionBefore(std::size_t row, double x) const;
 
   private:
     // Every kMarkStep units along a row without wrapping, the x reached
@@ -75,7 +79,7 @@ class LongTextLayout {
         double x;
     };
 
-    void Build(const std::u16string* text, const QFont& font, double wrapWidth);
+    void Build(const std::u16string* text, const TextMeasurer& measurer, double wrapWidth);
     std::size_t NextRowStart(std::size_t start, double& width, std::vector<Mark>& marks);
     // The last mark at or before `position` in the row starting at `start`,
     // or the row start itself.
@@ -83,7 +87,7 @@ class LongTextLayout {
     void FindWidest();
 
     const std::u16string* text_ = nullptr;
-    std::unique_ptr<Advances> advances_;
+    std::unique_ptr<Advances> advances_; // fills its table as it goes
     double wrapWidth_ = 0;
     std::size_t digitsPerRow_ = 0;
     std::vector<std::size_t> starts_;
@@ -92,4 +96,4 @@ class LongTextLayout {
     double widest_ = 0;
 };
 
-} // namespace velmora::platform
+} // namespace velmora::textview

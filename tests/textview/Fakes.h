@@ -1,0 +1,89 @@
+// Stand-ins for a window's font, painter and clipboard, with advances easy
+// to count in: figures 7 pixels, blanks 3, characters outside the basic
+// plane 20, anything else 10; rows 16 pixels high.
+#pragma once
+
+#include "textview/TextSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velmora::textview::test {
+
+class FakeMeasurer : public TextMeasurer {
+  public:
+    double Advance(char32_t c) const override {
+        if (c >= U'0' && c <= U'9')
+            return 7;
+        if (c == U' ')
+            return 3;
+        return c >= 0x10000 ? 20 : 10;
+    }
+    double LineHeight() const override { return 16; }
+};
+
+struct Drawn {
+    enum Kind { Text, Selection, Caret, Preedit } kind;
+    double x;
+    double y;
+    std::u16string text; // Text and Preedit
+    double width = 0;    // Selection
+    bool selected = false;
+};
+
+class FakePainter : public TextPainter {
+  public:
+    void DrawText(double x, double y, std::u16string_view run, bool selected) override {
+        drawn.push_back({Drawn::Text, x, y, std::u16string(run), 0, selected});
+    }
+    void FillSelection(double x, double y, double width) override {
+        drawn.push_back({Drawn::Selection, x, y, {}, width, true});
+    }
+    void DrawCaret(double x, double y) override { drawn.push_back({Drawn::Caret, x, y, {}}); }
+    void DrawPreedit(double x, double y, std::u16string_view text) override {
+        drawn.push_back({Drawn::Preedit, x, y, std::u16string(text)});
+    }
+    std::vector<Drawn> Of(Drawn::Kind kind) const {
+        std::vector<Drawn> found;
+        for (const Drawn& d : drawn) {
+            if (d.kind == kind)
+                found.push_back(d);
+        }
+        return found;
+    }
+    std::vector<Drawn> drawn;
+};
+
+class FakeClipboard : public Clipboard {
+  public:
+    std::u16string Text() const override { return text; }
+    void SetText(std::u16string_view t) override { text = t; }
+    std::u16string text;
+};
+
+// Code units as ASCII, others as \uXXXX, for readable failures.
+inline std::string Show(std::u16string_view text) {
+    std::string shown;
+    for (const char16_t c : text) {
+        if (c >= 0x20 && c < 0x7F) {
+            shown.push_back(static_cast<char>(c));
+        } else {
+            static const char digits[] = "0123456789ABCDEF";
+            shown += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                shown.push_back(digits[(c >> shift) & 0xF]);
+        }
+    }
+    return shown;
+}
+
+// Names parameterized cases by their `name`.
+struct CaseName {
+    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& c) const {
+        return c.param.name;
+    }
+};
+
+} // namespace velmora::textview::test

@@ -1,0 +1,124 @@
+// Where rows begin and end, wrapped or not, and that an edit leaves the rows
+// a fresh layout would find.
+#include "textview/TextLayout.h"
+
+#include "Fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace velmora::textview::test {
+namespace {
+
+struct RowCase {
+    const char* name;
+    std::u16string text;
+    double wrap;
+    std::vector<std::size_t> starts;
+    std::vector<std::size_t> ends;
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RowsTest : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(RowsTest, BreakWhereExpected) {
+    const RowCase& c = GetParam();
+    const FakeMeasurer measurer;
+    TextLayout layout;
+    layout.Reset(&c.text, measurer, c.wrap);
+    std::vector<std::size_t> starts;
+    std::vector<std::size_t> ends;
+    for (std::size_t row = 0; row < layout.RowCount(); ++row) {
+        starts.push_back(layout.RowStart(row));
+        ends.push_back(layout.RowEnd(row));
+    }
+    EXPECT_EQ(starts, c.starts);
+    EXPECT_EQ(ends, c.ends);
+}
+
+// Figures are 7 pixels, letters 10, spaces 3.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowsTest,
+    ::testing::Values(RowCase{"CrLfEndsARowAndIsNotInIt", u"ab\r\ncd\r\n", 0, {0, 4, 8}, {2, 6, 8}},
+                      RowCase{"LoneLfEndsARow", u"ab\ncd", 0, {0, 3}, {2, 5}},
+                      RowCase{"LoneCrDoesNot", u"ab\rcd", 0, {0}, {5}},
+                      RowCase{"EmptyText", u"", 0, {0}, {0}},
+                      RowCase{"FiguresFillRows", u"1234567", 30, {0, 4}, {4, 7}},
+                      RowCase{"BreakAfterTheLastSpace", u"aa bb cc", 55, {0, 6}, {6, 8}},
+                      RowCase{"NoSpaceBreaksBeforeWhatDoesNotFit", u"aaaaaa", 35, {0, 3}, {3, 6}},
+                      RowCase{"SpacesHangPastTheEdge", u"aaa     b", 30, {0, 8}, {8, 9}},
+                      // Hanging spaces before a line break make no empty row of their own.
+                      RowCase{"CrLfAfterHangingSpaces", u"aaa      \r\nb", 30, {0, 11}, {9, 12}},
+                      RowCase{"CrLfRightAtTheEdge", u"aaa\r\nbbb", 30, {0, 5}, {3, 8}},
+                      RowCase{"FiguresThenCrLf", u"1234\r\n56", 28, {0, 6}, {4, 8}}),
+    CaseName());
+
+TEST(LayoutTest, PositionsAndWidthsFollowTheAdvances) {
+    const FakeMeasurer measurer;
+    const std::u16string text = u"12 a\t\U0001F600b\r\n";
+    TextLayout layout;
+    layout.Reset(&text, measurer, 0);
+    EXPECT_DOUBLE_EQ(layout.XOf(0, 2), 14);
+    EXPECT_DOUBLE_EQ(layout.XOf(0, 4), 27);
+    EXPECT_DOUBLE_EQ(layout.XOf(0, 5), 80) << "a tab goes to the next stop";
+    EXPECT_DOUBLE_EQ(layout.XOf(0, 7), 100) << "a surrogate pair is one character";
+    EXPECT_DOUBLE_EQ(layout.WidestRow(), 110) << "the line break takes no room";
+    EXPECT_EQ(layout.PositionBefore(0, 99), 5U) << "never inside the pair";
+    EXPECT_EQ(layout.PositionBefore(0, 1e6), 8U) << "never past the row's end";
+}
+
+// The rows an edit leaves must be those a fresh layout of the new text
+// finds, wrapped or not, whatever was inserted or removed where.
+TEST(LayoutTest, EditsLeaveTheRowsAFreshLayoutFinds) {
+    const unsigned seed = 20240611;
+    std::mt19937 random(seed);
+    const char16_t pieces[] = {u'1', u'5', u'9', u' ', u'\n', u'\r', u'a', u'W', u'\t', 0xD83D};
+    const auto randomText = [&](std::size_t size) {
+        std::u16string text;
+        while (text.size() < size) {
+            const char16_t c = pieces[random() % std::size(pieces)];
+            text.push_back(c);
+            if (c == 0xD83D)
+                text.push_back(0xDE00);
+            if (c == u'\r')
+                text.push_back(u'\n');
+            if (c == u'1') // long runs of figures, as ciphered texts have
+                text.append(random() % 300, u'3');
+        }
+        return text;
+    };
+    const FakeMeasurer measurer;
+    for (const double wrap : {0.0, 90.0, 333.0}) {
+        std::u16string text = randomText(3000);
+        TextLayout edited;
+        edited.Reset(&text, measurer, wrap);
+        for (int step = 0; step < 300; ++step) {
+            const std::size_t from = random() % (text.size() + 1);
+            const std::size_t removed = std::min<std::size_t>(random() % 40, text.size() - from);
+            const std::u16string inserted = randomText(random() % 30);
+            text.replace(from, removed, inserted);
+            edited.Update(from, removed, inserted.size());
+            TextLayout fresh;
+            fresh.Reset(&text, measurer, wrap);
+            ASSERT_EQ(edited.RowCount(), fresh.RowCount())
+                << "seed " << seed << " wrap " << wrap << " step " << step;
+            for (std::size_t row = 0; row < fresh.RowCount(); ++row) {
+                ASSERT_EQ(edited.RowStart(row), fresh.RowStart(row))
+                    << "seed " << seed << " wrap " << wrap << " step " << step;
+            }
+            EXPECT_DOUBLE_EQ(edited.WidestRow(), fresh.WidestRow());
+            const std::size_t row = random() % fresh.RowCount();
+            const std::size_t at =
+                fresh.RowStart(row) + random() % (fresh.RowEnd(row) - fresh.RowStart(row) + 1);
+            EXPECT_DOUBLE_EQ(edited.XOf(row, at), fresh.XOf(row, at));
+        }
+    }
+}
+
+} // namespace
+} // namespace velmora::textview::test

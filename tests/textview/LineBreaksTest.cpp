@@ -1,0 +1,56 @@
+// Line breaks on the way into the view, and which texts need it.
+#include "textview/LineBreaks.h"
+
+#include "Fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::textview::test {
+namespace {
+
+TEST(LineBreaksTest, LoneBreaksBecomeCrLfAndNothingElseChanges) {
+    const struct {
+        std::u16string in;
+        std::u16string out;
+    } cases[] = {
+        {u"", u""},
+        {u"a\r\nb\r\n", u"a\r\nb\r\n"},
+        {u"\none\ntwo\n", u"\r\none\r\ntwo\r\n"},
+        {u"\rone\rtwo\r", u"\r\none\r\ntwo\r\n"},
+        {u"a\r\r\nb", u"a\r\n\r\nb"},
+        {u"a\n\rb", u"a\r\n\r\nb"},
+        {u"a\u2028b\u2029c\uFDD0d", u"a\u2028b\u2029c\uFDD0d"},
+        {std::u16string{u'a', u'\0', char16_t(0xD800), u'\t'},
+         std::u16string{u'a', u'\0', char16_t(0xD800), u'\t'}},
+    };
+    for (const auto& c : cases) {
+        std::u16string text = c.in;
+        ToCrLf(text);
+        EXPECT_EQ(Show(text), Show(c.out)) << Show(c.in);
+    }
+}
+
+TEST(LineBreaksTest, LongLinesAndLargeTextsNeedTheView) {
+    const std::u16string line(kLongLine, u'7');
+    const struct {
+        const char* name;
+        std::u16string text;
+        bool needs;
+    } cases[] = {
+        {"a line just short enough", line, false},
+        {"one unit more", line + u"7", true},
+        {"broken by CR LF", line + u"\r\n" + line, false},
+        {"broken by a lone CR", line + u"\r" + line, false},
+        {"broken by a lone LF", line + u"\n" + line, false},
+        {"broken by U+2029", line + u"\u2029" + line, false},
+        {"U+2028 does not break it", line + u"\u2028" + line, true},
+        {"short lines, large text",
+         std::u16string(kLargeText / 2, u'\n') + std::u16string(kLargeText / 2 + 1, u'\n'), true},
+        {"short lines, just small enough", std::u16string(kLargeText, u'\n'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NeedsTextView(c.text), c.needs) << c.name;
+}
+
+} // namespace
+} // namespace velmora::textview::test

@@ -1,0 +1,215 @@
+// The view on the screen: mouse positions, scrolling and what it paints.
+// The view is 400 by 200 pixels: 12 rows of 16 pixels show.
+#include "textview/TextView.h"
+
+#include "Fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+namespace velmora::textview::test {
+namespace {
+
+constexpr double kM = TextView::kMargin;
+
+std::u16string Figures(std::size_t count) {
+    std::u16string text(count, u'0');
+    for (std::size_t i = 0; i < count; ++i)
+        text[i] = static_cast<char16_t>(u'1' + i % 9);
+    return text;
+}
+
+class ScreenTest : public ::testing::Test {
+  protected:
+    ScreenTest() : view(measurer) { view.SetViewSize(400, 200); }
+    FakePainter Paint(bool focused = true) {
+        FakePainter painter;
+        view.Paint(painter, focused);
+        return painter;
+    }
+
+    FakeMeasurer measurer;
+    TextView view;
+};
+
+TEST_F(ScreenTest, AClickGoesToTheNearestBoundaryOfItsRow) {
+    view.SetText(u"abc\r\ndef\r\nghi");
+    const struct {
+        const char* name;
+        double x;
+        double y;
+        std::size_t caret;
+    } cases[] = {
+        {"nearer the left edge of b", kM + 14, kM + 2, 1},
+        {"nearer the right edge of b", kM + 16, kM + 2, 2},
+        {"second row", kM + 16, kM + 16 + 3, 7},
+        {"past the row's end, before its line break", kM + 300, kM + 2, 3},
+        {"below the last row", kM, 1000, 10},
+        {"above the first row", kM + 10, -50, 1},
+    };
+    for (const auto& c : cases) {
+        view.Press(c.x, c.y, false);
+        view.Release();
+        EXPECT_EQ(view.Caret(), c.caret) << c.name;
+        EXPECT_FALSE(view.HasSelection()) << c.name;
+    }
+}
+
+TEST_F(ScreenTest, ShiftClickAndDragSelect) {
+    view.SetText(u"abcdef");
+    view.Press(kM + 10, kM, false);
+    view.Press(kM + 40, kM, true);
+    EXPECT_EQ(view.SelectedText(), u"bcd");
+    view.Press(kM + 50, kM, false);
+    view.Drag(kM + 20, kM);
+    EXPECT_EQ(view.SelectedText(), u"cde");
+    view.Release();
+    view.Drag(kM, kM);
+    EXPECT_EQ(view.SelectedText(), u"cde") << "no drag after the button is up";
+}
+
+TEST_F(ScreenTest, DoubleClickSelectsAWordAndTheBlanksAfterIt) {
+    view.SetText(u"one two  three,x");
+    const struct {
+        double x;
+        std::u16string selected;
+    } cases[] = {
+        {kM + 46, u"two  "}, // in "two"
+        {kM + 103, u"three"},
+        {kM + 125, u","},
+    };
+    for (const auto& c : cases) {
+        view.DoubleClick(c.x, kM + 3);
+        EXPECT_EQ(Show(view.SelectedText()), Show(c.selected)) << c.x;
+    }
+}
+
+TEST_F(ScreenTest, WrappedFiguresFillRowsOfTheViewsWidth) {
+    view.SetWrap(true);
+    view.SetText(Figures(30000));
+    // (400 - 2 * 4 - 1) / 7 figures a row.
+    const std::size_t row = 55;
+    EXPECT_EQ(view.RowCount(), (30000 + row - 1) / row);
+    EXPECT_DOUBLE_EQ(view.ContentWidth(), 0);
+    view.MoveCaret(Move::LineEnd, false);
+    EXPECT_EQ(view.Caret(), row);
+    view.MoveCaret(Move::DocumentStart, false);
+    view.MoveCaret(Move::NextChar, false);
+    view.MoveCaret(Move::NextLine, false);
+    EXPECT_EQ(view.Caret(), row + 1) << "Down keeps the column";
+    view.Press(kM, kM + 2 * 16 + 3, false);
+    EXPECT_EQ(view.Caret(), 2 * row);
+    // A narrower view re-wraps.
+    view.SetViewSize(200, 200);
+    EXPECT_EQ(view.RowCount(), (30000 + 26) / 27);
+}
+
+TEST_F(ScreenTest, TheCaretIsScrolledIntoView) {
+    view.SetText(Figures(30000));
+    view.MoveCaret(Move::DocumentEnd, false);
+    EXPECT_GT(view.ScrollX(), 0);
+    EXPECT_DOUBLE_EQ(view.ScrollX(), view.ContentWidth() - 400) << "no further than the end";
+    const TextView::Point caret = view.CaretPoint();
+    EXPECT_GE(caret.x, kM);
+    EXPECT_LE(caret.x, 400);
+    view.MoveCaret(Move::DocumentStart, false);
+    EXPECT_DOUBLE_EQ(view.ScrollX(), 0);
+
+    std::u16string lines;
+    for (int i = 0; i < 100; ++i)
+        lines += u"line\r\n";
+    view.SetText(std::move(lines));
+    EXPECT_EQ(view.LastFirstRow(), 101U - 12U);
+    view.MoveCaret(Move::NextPage, false);
+    EXPECT_EQ(view.Caret(), 12U * 6U);
+    EXPECT_EQ(view.FirstRow(), 12U) << "a page down scrolls a page";
+    view.MoveCaret(Move::DocumentEnd, false);
+    EXPECT_EQ(view.FirstRow(), view.LastFirstRow());
+    view.ScrollToRow(1000);
+    EXPECT_EQ(view.FirstRow(), view.LastFirstRow());
+}
+
+// Of a line of millions of figures only what shows is drawn, wherever the
+// view is scrolled to, and it stands where the caret moves over it.
+TEST_F(ScreenTest, OnlyTheVisiblePartOfALongRowIsDrawn) {
+    view.SetText(Figures(3000000));
+    for (const double scroll : {0.0, 70003.0, 3000000 * 7.0 - 300}) {
+        view.ScrollToX(scroll);
+        const FakePainter painter = Paint(false);
+        const auto runs = painter.Of(Drawn::Text);
+        ASSERT_EQ(runs.size(), 1U);
+        const Drawn& run = runs[0];
+        EXPECT_LE(run.x, kM) << scroll;
+        EXPECT_GE(run.x + 7.0 * static_cast<double>(run.text.size()),
+                  std::min(400.0, 3000000 * 7.0 + kM - view.ScrollX()))
+            << scroll;
+        EXPECT_LT(run.text.size(), 70U) << scroll;
+        // The run's first figure is the one the layout puts there.
+        const auto first = static_cast<std::size_t>((view.ScrollX() + run.x - kM) / 7.0 + 0.5);
+        EXPECT_EQ(run.text[0], u'1' + first % 9) << scroll;
+    }
+}
+
+TEST_F(ScreenTest, SelectionTabsAndCaretArePaintedInPlace) {
+    view.SetText(u"ab\tcdef\r\ngh");
+    view.SetSelection(1, 4);
+    const FakePainter painter = Paint();
+    ASSERT_EQ(painter.drawn.size(), 7U);
+    const auto text = [](double x, double y, std::u16string run, bool selected) {
+        return Drawn{Drawn::Text, x, y, std::move(run), 0, selected};
+    };
+    const Drawn expected[] = {
+        text(kM, kM, u"a", false),       {Drawn::Selection, kM + 10, kM, {}, 80 + 10 - 10, true},
+        text(kM + 10, kM, u"b", true), // the tab is not drawn
+        text(kM + 80, kM, u"c", true),   text(kM + 90, kM, u"def", false),
+        text(kM, kM + 16, u"gh", false), {Drawn::Caret, kM + 90, kM, {}},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const Drawn& got = painter.drawn[i];
+        EXPECT_EQ(got.kind, expected[i].kind) << i;
+        EXPECT_DOUBLE_EQ(got.x, expected[i].x) << i;
+        EXPECT_DOUBLE_EQ(got.y, expected[i].y) << i;
+        EXPECT_EQ(Show(got.text), Show(expected[i].text)) << i;
+        EXPECT_DOUBLE_EQ(got.width, expected[i].width) << i;
+        EXPECT_EQ(got.selected, expected[i].selected) << i;
+    }
+}
+
+TEST_F(ScreenTest, ASelectedLineBreakShowsAsASelectedSpace) {
+    view.SetText(u"ab\r\ncd");
+    view.SelectAll();
+    const auto fills = Paint().Of(Drawn::Selection);
+    ASSERT_EQ(fills.size(), 3U);
+    EXPECT_DOUBLE_EQ(fills[1].x, kM + 20);
+    EXPECT_DOUBLE_EQ(fills[1].width, 3) << "a space's advance";
+    EXPECT_DOUBLE_EQ(fills[2].y, kM + 16);
+}
+
+TEST_F(ScreenTest, CaretAndPreeditOnlyWithFocus) {
+    view.SetText(u"abc");
+    view.SetSelection(2, 2);
+    view.SetPreedit(u"ka");
+    EXPECT_TRUE(Paint(false).Of(Drawn::Caret).empty());
+    const FakePainter focused = Paint(true);
+    const auto preedit = focused.Of(Drawn::Preedit);
+    ASSERT_EQ(preedit.size(), 1U);
+    EXPECT_EQ(preedit[0].text, u"ka");
+    EXPECT_DOUBLE_EQ(preedit[0].x, kM + 20);
+    EXPECT_EQ(view.Text(), u"abc") << "a preedit is not text";
+}
+
+TEST_F(ScreenTest, AnInputMethodSeesTheCaretsRowAroundTheCaret) {
+    view.SetText(u"one\r\n" + Figures(1000) + u"\r\nthree");
+    view.SetSelection(8, 8);
+    const TextView::Span near = view.InputContext();
+    EXPECT_EQ(near.from, 5U) << "not past the row's start";
+    EXPECT_EQ(near.to, 8U + 160U);
+    view.MoveCaret(Move::LineEnd, false);
+    const TextView::Span end = view.InputContext();
+    EXPECT_EQ(end.from, 1005U - 160U);
+    EXPECT_EQ(end.to, 1005U) << "not into the line break";
+}
+
+} // namespace
+} // namespace velmora::textview::test
