@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "ViewField.h"
+
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -19,11 +21,7 @@ DWORD PartStyle(const Part& part) {
     DWORD style = WS_CHILD | (part.visibleAtStart ? WS_VISIBLE : 0U);
     switch (part.kind) {
     case PartKind::Field:
-        style |= WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL;
-        // The text field starts with unwrapped lines, the code field wraps.
-        if (part.id == kIdTextField)
-            style |= WS_HSCROLL | ES_AUTOHSCROLL;
-        return style;
+        return style | WS_TABSTOP | WS_VSCROLL;
     case PartKind::CheckBox:
         return style | WS_TABSTOP | BS_AUTOCHECKBOX;
     case PartKind::Caption:
@@ -37,7 +35,7 @@ DWORD PartStyle(const Part& part) {
 const wchar_t* PartClass(PartKind kind) {
     switch (kind) {
     case PartKind::Field:
-        return L"EDIT";
+        return ViewField::kClassName;
     case PartKind::CheckBox:
         return L"BUTTON";
     case PartKind::Caption:
@@ -55,28 +53,7 @@ Size ClientSize(HWND window) {
 
 } // namespace
 
-MainWindow::MainWindow() : aqua_(CreateSolidBrush(kAqua)) {
-    for (FieldColors* colors : {&textColors_, &codeColors_}) {
-        colors->text = GetSysColor(COLOR_WINDOWTEXT);
-        colors->background = GetSysColor(COLOR_WINDOW);
-    }
-}
-
-MainWindow::FieldColors& MainWindow::ColorsOf(int id) {
-    return id == kIdTextField ? textColors_ : codeColors_;
-}
-
-void MainWindow::SetFieldTextColor(int id, COLORREF color) {
-    ColorsOf(id).text = color;
-    InvalidateRect(PartWindow(id), nullptr, TRUE);
-}
-
-void MainWindow::SetFieldBackground(int id, COLORREF color) {
-    FieldColors& colors = ColorsOf(id);
-    colors.background = color;
-    colors.brush.reset(CreateSolidBrush(color));
-    InvalidateRect(PartWindow(id), nullptr, TRUE);
-}
+MainWindow::MainWindow() : aqua_(CreateSolidBrush(kAqua)) {}
 
 MainWindow::~MainWindow() {
     if (window_ != nullptr)
@@ -93,6 +70,8 @@ bool MainWindow::Create(HINSTANCE instance) {
     windowClass.hbrBackground = aqua_.get();
     windowClass.lpszClassName = kClassName;
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return false;
+    if (!ViewField::Register(instance))
         return false;
 
     // The window is made at its designed size for the primary monitor's
@@ -165,7 +144,6 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
         OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
-    case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return OnControlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
@@ -249,7 +227,7 @@ void MainWindow::MakeFonts() {
 
 void MainWindow::ApplyFonts() {
     for (const Part& part : DesignedParts()) {
-        // Each field has a font of its own (see EditField).
+        // Each field has a font of its own (see ViewField).
         if (part.kind == PartKind::Field)
             continue;
         const HFONT font = part.kind == PartKind::Command ? commandFont_.get() : fieldFont_.get();
@@ -322,15 +300,6 @@ void MainWindow::OnDropFiles(HDROP drop) {
 
 LRESULT MainWindow::OnControlColor(HDC dc, HWND control) {
     const Part* part = FindPart(GetDlgCtrlID(control));
-    // A field, read-only ones included (they ask as static controls).
-    if (part != nullptr && part->kind == PartKind::Field) {
-        FieldColors& colors = ColorsOf(part->id);
-        if (!colors.brush)
-            colors.brush.reset(CreateSolidBrush(colors.background));
-        SetTextColor(dc, colors.text);
-        SetBkColor(dc, colors.background);
-        return reinterpret_cast<LRESULT>(colors.brush.get());
-    }
     const COLORREF text = part == nullptr || part->color == kWindowText
                               ? GetSysColor(COLOR_WINDOWTEXT)
                               : static_cast<COLORREF>(part->color);

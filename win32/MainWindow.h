@@ -48,10 +48,6 @@ class MainWindow {
     // While busy the window shows the wait cursor wherever the mouse is.
     void SetBusy(bool busy) { busy_ = busy; }
 
-    // The colours a field is drawn in.
-    void SetFieldTextColor(int id, COLORREF color);
-    void SetFieldBackground(int id, COLORREF color);
-
     // Shows or hides one part (a field, a caption or a command label).
     void ShowPart(int id, bool visible);
     bool LinesChecked() const;
@@ -85,15 +81,6 @@ class MainWindow {
     DropHandler onDrop_;
     std::function<bool()> mayClose_;
     std::function<void()> onDpi_;
-
-    struct FieldColors {
-        COLORREF text;
-        COLORREF background;
-        BrushHandle brush;
-    };
-    FieldColors& ColorsOf(int id);
-    FieldColors textColors_;
-    FieldColors codeColors_;
 };
 
 } // namespace velmora::win32

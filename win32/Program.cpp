@@ -68,8 +68,11 @@ bool Program::Create(HINSTANCE instance, const PlatformFactory& platform) {
         return false;
     platform_ =
         platform ? platform(form1_, form2_) : std::make_unique<Win32Platform>(form1_, form2_);
-    text_ = std::make_unique<EditField>(form1_, kIdTextField);
-    code_ = std::make_unique<EditField>(form1_, kIdCodeField);
+    text_ = std::make_unique<ViewField>(form1_.PartWindow(kIdTextField), form1_.Dpi());
+    code_ = std::make_unique<ViewField>(form1_.PartWindow(kIdCodeField), form1_.Dpi());
+    // The designed scroll bars until the settings file says otherwise.
+    text_->SetScrollBars(core::kTextField.designedScrollBars);
+    code_->SetScrollBars(core::kCodeField.designedScrollBars);
     for (int i = 0; i < 8; ++i)
         parts_[i] = std::make_unique<PartElement>(form1_, kElementIds[i]);
     lines_ = std::make_unique<LinesBox>(form1_);
@@ -88,8 +91,8 @@ bool Program::Create(HINSTANCE instance, const PlatformFactory& platform) {
     });
     form1_.SetCloseFilter([this] { return commands_->MayClose(); });
     form1_.SetDpiHandler([this] {
-        text_->ApplyFont();
-        code_->ApplyFont();
+        text_->SetDpi(form1_.Dpi());
+        code_->SetDpi(form1_.Dpi());
     });
     commands_->Start();
     return true;

@@ -4,9 +4,9 @@
 // platform given here.
 #pragma once
 
-#include "EditField.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
+#include "ViewField.h"
 
 #include "core/Window.h"
 
@@ -54,7 +54,7 @@ class Program {
     HelpWindow& Form2() { return form2_; }
     core::Window& Commands() { return *commands_; }
     core::Platform& Platform() { return *platform_; }
-    EditField& Field(core::FieldId id) { return id == core::FieldId::Text ? *text_ : *code_; }
+    ViewField& Field(core::FieldId id) { return id == core::FieldId::Text ? *text_ : *code_; }
 
   private:
     void Run(int id);
@@ -62,8 +62,8 @@ class Program {
     MainWindow form1_;
     HelpWindow form2_;
     std::unique_ptr<core::Platform> platform_;
-    std::unique_ptr<EditField> text_;
-    std::unique_ptr<EditField> code_;
+    std::unique_ptr<ViewField> text_;
+    std::unique_ptr<ViewField> code_;
     std::unique_ptr<PartElement> parts_[8];
     std::unique_ptr<LinesBox> lines_;
     std::unique_ptr<core::Window> commands_;

@@ -1,6 +1,6 @@
 #include "Win32Platform.h"
 
-#include "EditField.h"
+#include "FieldLook.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
 #include "WideText.h"

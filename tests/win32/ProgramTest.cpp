@@ -209,12 +209,9 @@ TEST_F(ProgramTest, AllocateFocusesAndSelectsAllButAHiddenFieldGivesTheFocusErro
     SetText(FieldId::Code, u"abc");
     Click(kIdAllocateCode);
     EXPECT_EQ(GetFocus(), Part(kIdCodeField));
-    DWORD start = 1;
-    DWORD end = 0;
-    SendMessageW(Part(kIdCodeField), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
-    EXPECT_EQ(start, 0U);
-    EXPECT_EQ(end, 3U);
+    const textview::TextView& view = program->Field(FieldId::Code).View();
+    EXPECT_EQ(view.Anchor(), 0U);
+    EXPECT_EQ(view.Caret(), 3U);
     EXPECT_TRUE(platform->messages.empty());
     Click(kIdHideText);
     Click(kIdAllocateText);
@@ -314,16 +311,10 @@ TEST_F(ProgramTest, FontColorAndCarryAreWrittenReadBackByTheSystemAndKeptOverARe
     EXPECT_EQ(restored.lfWeight, FW_BOLD);
     EXPECT_TRUE(restored.lfUnderline);
     // The text field wraps now, the code field scrolls both ways.
-    EXPECT_EQ(GetWindowLongPtrW(Part(kIdTextField), GWL_STYLE) & WS_HSCROLL, 0);
-    EXPECT_NE(GetWindowLongPtrW(Part(kIdCodeField), GWL_STYLE) & WS_HSCROLL, 0);
-    const HDC dc = GetDC(program->Form1().Handle());
-    SendMessageW(program->Form1().Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-                 reinterpret_cast<LPARAM>(Part(kIdCodeField)));
-    EXPECT_EQ(GetBkColor(dc), RGB(255, 255, 0));
-    SendMessageW(program->Form1().Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-                 reinterpret_cast<LPARAM>(Part(kIdTextField)));
-    EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 128));
-    ReleaseDC(program->Form1().Handle(), dc);
+    EXPECT_TRUE(program->Field(FieldId::Text).View().Wraps());
+    EXPECT_FALSE(program->Field(FieldId::Code).View().Wraps());
+    EXPECT_EQ(program->Field(FieldId::Code).Background(), RGB(255, 255, 0));
+    EXPECT_EQ(program->Field(FieldId::Text).TextColor(), RGB(0, 0, 128));
 }
 
 TEST_F(ProgramTest, CarryKeepsTheTextTheFlagAndTheTabOrder) {
