@@ -386,6 +386,84 @@ TEST_F(ProgramTest, DroppedFilesGoIntoTheTextFieldOrWithCtrlIntoTheCodeField) {
     }
 }
 
+// A key as the field gets it: a character, or a key with Ctrl and Shift as
+// held.
+struct Key {
+    wchar_t character = 0;
+    WPARAM virtualKey = 0;
+    bool control = false;
+    bool shift = false;
+};
+
+Key Char(wchar_t c) {
+    return {c};
+}
+Key Ctrl(WPARAM key) {
+    return {0, key, true};
+}
+Key Press(WPARAM key, bool shift = false) {
+    return {0, key, false, shift};
+}
+
+struct KeyCase {
+    const char* name;
+    std::u16string start;
+    std::vector<Key> keys;
+    std::u16string after;
+    bool modified = true; // any edit marks the field, also one undone
+};
+
+TEST_F(ProgramTest, TheFieldsTakeKeysTheClipboardAndUndo) {
+    const KeyCase cases[] = {
+        {"typing and backspace", u"", {Char(L'a'), Char(L'b'), Char(L'\b')}, u"a"},
+        {"Enter makes CR LF", u"", {Char(L'a'), Char(L'\r'), Char(L'b')}, u"a\r\nb"},
+        {"a pair of surrogates is one character",
+         u"",
+         {Char(0xD83D), Char(0xDE00), Char(L'\b')},
+         u""},
+        {"select all and type over", u"old text", {Ctrl('A'), Char(L'n')}, u"n"},
+        {"copy and paste", u"ab", {Ctrl('A'), Ctrl('C'), Press(VK_END), Ctrl('V')}, u"abab"},
+        {"cut",
+         u"abc",
+         {Press(VK_END), Press(VK_LEFT, true), Ctrl('X'), Press(VK_HOME), Ctrl('V')},
+         u"cab"},
+        {"undo and redo", u"x", {Press(VK_END), Char(L'y'), Ctrl('Z'), Ctrl('Y'), Ctrl('Z')}, u"x"},
+        {"delete a word", u"one two", {Press(VK_END), Char(0x7F)}, u"one "},
+        {"control letters type nothing", u"", {Char(0x01), Char(0x1B)}, u"", false},
+    };
+    const HWND field = Part(kIdTextField);
+    for (const KeyCase& c : cases) {
+        SetText(FieldId::Text, c.start);
+        for (const Key& key : c.keys) {
+            SetControlKey(key.control);
+            BYTE keys[256] = {};
+            GetKeyboardState(keys);
+            keys[VK_SHIFT] = key.shift ? 0x80 : 0;
+            SetKeyboardState(keys);
+            if (key.character != 0)
+                SendMessageW(field, WM_CHAR, key.character, 1);
+            else
+                SendMessageW(field, WM_KEYDOWN, key.virtualKey, 1);
+        }
+        SetControlKey(false);
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+        EXPECT_EQ(Text(FieldId::Text), c.after) << c.name;
+        EXPECT_EQ(program->Field(FieldId::Text).Modified(), c.modified) << c.name;
+    }
+}
+
+TEST_F(ProgramTest, AReadOnlyFieldTakesNoKeys) {
+    SetText(FieldId::Text, u"fixed");
+    program->Field(FieldId::Text).SetReadOnly(true);
+    SendMessageW(Part(kIdTextField), WM_CHAR, L'x', 1);
+    SendMessageW(Part(kIdTextField), WM_CHAR, L'\b', 1);
+    EXPECT_EQ(Text(FieldId::Text), u"fixed");
+    EXPECT_FALSE(program->Field(FieldId::Text).Modified());
+}
+
 TEST_F(ProgramTest, HelpAndProgramSiteGoToThePlatform) {
     Menu(kMenuHelp);
     Menu(kMenuProgramSite);
