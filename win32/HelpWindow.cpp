@@ -1,5 +1,7 @@
 #include "HelpWindow.h"
 
+#include "WindowProcedure.h"
+
 #include "Geometry.h"
 #include "Layout.h"
 #include "WideText.h"
@@ -26,7 +28,7 @@ bool HelpWindow::Create(HINSTANCE instance, HWND owner) {
     aqua_.reset(CreateSolidBrush(kAqua));
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &HelpWindow::Procedure;
+    windowClass.lpfnWndProc = &OwnedWindowProcedure<HelpWindow>;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)); // IDC_HAND
@@ -82,23 +84,6 @@ void HelpWindow::ShowModal() {
     // gives the activation back to it.
     EnableWindow(owner_, TRUE);
     ShowWindow(window_, SW_HIDE);
-}
-
-LRESULT CALLBACK HelpWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<HelpWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        self = static_cast<HelpWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    if (self == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-    const LRESULT result = self->Handle(message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        self->window_ = nullptr;
-    }
-    return result;
 }
 
 LRESULT HelpWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

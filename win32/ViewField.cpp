@@ -180,9 +180,13 @@ LRESULT ViewField::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         InvalidateRect(window_, nullptr, FALSE);
         return 0;
-    case WM_GETDLGCODE:
-        // Arrows and characters for the field; Tab and Esc for the window.
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: {
+        // Arrows, characters and Enter for the field; Tab and Esc for the
+        // window's keyboard navigation.
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        const bool enter = key != nullptr && key->message == WM_KEYDOWN && key->wParam == VK_RETURN;
+        return DLGC_WANTARROWS | DLGC_WANTCHARS | (enter ? DLGC_WANTMESSAGE : 0);
+    }
     case WM_KEYDOWN:
         if (OnKey(wParam))
             return 0;

@@ -5,6 +5,8 @@
 #include "MainWindow.h"
 #include "Layout.h"
 
+#include "ShellDrop.h"
+
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
@@ -271,26 +273,6 @@ TEST_F(MainWindowTest, TabMovesFromTheCheckBoxToTheCodeFieldToTheTextField) {
     EXPECT_EQ(GetNextDlgTabItem(window, Window(kIdLines), FALSE), Window(kIdCodeField));
     EXPECT_EQ(GetNextDlgTabItem(window, Window(kIdCodeField), FALSE), Window(kIdTextField));
     EXPECT_EQ(GetNextDlgTabItem(window, Window(kIdTextField), FALSE), Window(kIdLines));
-}
-
-// An HDROP as the shell makes it: a DROPFILES header, then the wide names,
-// each ended by a NUL, and one more NUL.
-HDROP MakeDrop(const std::vector<std::wstring>& names) {
-    size_t characters = 1;
-    for (const std::wstring& name : names)
-        characters += name.size() + 1;
-    const size_t bytes = sizeof(DROPFILES) + characters * sizeof(wchar_t);
-    const HGLOBAL memory = GlobalAlloc(GHND, bytes);
-    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(header + 1);
-    for (const std::wstring& name : names) {
-        std::memcpy(text, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
-        text += name.size() + 1;
-    }
-    GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
 }
 
 TEST_F(MainWindowTest, ReportsEveryDroppedNameWhole) {

@@ -5,6 +5,8 @@
 #include "Program.h"
 #include "ScriptedPlatform.h"
 
+#include "ShellDrop.h"
+
 #include <gtest/gtest.h>
 
 #include <shellapi.h>
@@ -327,23 +329,6 @@ TEST_F(ProgramTest, CarryKeepsTheTextTheFlagAndTheTabOrder) {
     EXPECT_EQ(GetNextDlgTabItem(window, Part(kIdCodeField), FALSE), Part(kIdTextField));
 }
 
-HDROP MakeDrop(const std::vector<std::wstring>& names) {
-    size_t characters = 1;
-    for (const std::wstring& name : names)
-        characters += name.size() + 1;
-    const HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + characters * sizeof(wchar_t));
-    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(header + 1);
-    for (const std::wstring& name : names) {
-        std::memcpy(text, name.c_str(), (name.size() + 1) * sizeof(wchar_t));
-        text += name.size() + 1;
-    }
-    GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
-
 void SetControlKey(bool down) {
     BYTE keys[256] = {};
     GetKeyboardState(keys);
@@ -453,6 +438,37 @@ TEST_F(ProgramTest, TheFieldsTakeKeysTheClipboardAndUndo) {
         EXPECT_EQ(Text(FieldId::Text), c.after) << c.name;
         EXPECT_EQ(program->Field(FieldId::Text).Modified(), c.modified) << c.name;
     }
+}
+
+// The message loop hands keys to the window's keyboard navigation first:
+// Enter must still reach the field as a line break, Tab must move on.
+TEST_F(ProgramTest, TheMessageLoopGivesEnterToTheFieldAndTabToTheWindow) {
+    const HWND window = program->Form1().Handle();
+    const HWND field = Part(kIdCodeField);
+    const auto press = [&](UINT key, UINT scanCode) {
+        MSG down{field, WM_KEYDOWN, key, static_cast<LPARAM>(1 | scanCode << 16), 0, {}};
+        if (!IsDialogMessageW(window, &down)) {
+            TranslateMessage(&down);
+            DispatchMessageW(&down);
+        }
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (!IsDialogMessageW(window, &message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+    };
+    program->Form1().Show(SW_SHOWNORMAL);
+    PumpMessages();
+    SetFocus(field);
+    Type(kIdCodeField, u"a");
+    press(VK_RETURN, 0x1C);
+    Type(kIdCodeField, u"b");
+    EXPECT_EQ(Text(FieldId::Code), u"a\r\nb");
+    press(VK_TAB, 0x0F);
+    EXPECT_EQ(GetFocus(), Part(kIdTextField));
+    EXPECT_EQ(Text(FieldId::Code), u"a\r\nb");
 }
 
 TEST_F(ProgramTest, AReadOnlyFieldTakesNoKeys) {
