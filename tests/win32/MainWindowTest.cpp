@@ -163,6 +163,34 @@ TEST_F(MainWindowTest, CannotBeMadeSmallerThanDesigned) {
     EXPECT_EQ(limits.ptMinTrackSize.y, 470);
 }
 
+// Moved to a monitor of 144 dots per inch, the window scales everything by
+// one and a half, as the system suggests.
+TEST_F(MainWindowTest, ScalesToTheResolutionOfAnotherMonitor) {
+    RECT outer{0, 0, 644 * 3 / 2, 412 * 3 / 2};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(form.Handle(), GWL_STYLE)),
+                       TRUE, static_cast<DWORD>(GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE)));
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&outer));
+    PumpMessages();
+    EXPECT_EQ(form.Dpi(), 144U);
+    MINMAXINFO limits{};
+    SendMessageW(form.Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, 990);
+    EXPECT_EQ(limits.ptMinTrackSize.y, 705);
+    const Size client = ClientOf(form.Handle());
+    const Box code = BoxOf(Window(kIdCodeField));
+    EXPECT_EQ(code.x, 12);
+    EXPECT_EQ(code.height, 225);
+    EXPECT_EQ(client.height - (code.y + code.height), (412 - 385) * 3 / 2);
+    const Box close = BoxOf(Window(kIdClose));
+    EXPECT_EQ(close.height, 30);
+    EXPECT_EQ(client.width - close.x, (644 - 552 - 12) * 3 / 2);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Window(kIdClose), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -24);
+}
+
 TEST_F(MainWindowTest, OnlyTheOneOfEachPairOfLabelsIsShownAtStart) {
     const std::pair<int, bool> visible[] = {
         {kIdTextCaption, true}, {kIdTextLatent, false}, {kIdCodeCaption, true},
