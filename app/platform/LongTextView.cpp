@@ -2,6 +2,8 @@
 // Qt's events turned into the view's calls.
 #include "platform/LongTextView.h"
 
+#include "textview/LineBreaks.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -75,8 +77,11 @@ class QtPainter : public textview::TextPainter {
 class QtClipboard : public textview::Clipboard {
   public:
     std::u16string Text() const override { return FromQt(QGuiApplication::clipboard()->text()); }
+    // Qt's own line break, as the stock editor copies.
     void SetText(std::u16string_view text) override {
-        QGuiApplication::clipboard()->setText(ToQt(text));
+        std::u16string lines(text);
+        textview::ToViewBreaks(lines);
+        QGuiApplication::clipboard()->setText(ToQt(lines));
     }
 };
 
@@ -332,7 +337,7 @@ void LongTextView::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 QVariant LongTextView::inputMethodQuery(Qt::InputMethodQuery query) const {
-    const std::u16string& text = view_->Text();
+    const std::u16string& text = view_->Buffer();
     const textview::TextView::Span span = view_->InputContext();
     const std::size_t caret = view_->Caret();
     const auto inContext = [&](std::size_t p) {
@@ -400,7 +405,7 @@ void LongTextView::contextMenuEvent(QContextMenuEvent* event) {
     add(tr("Delete"), QKeySequence::Delete, editable && selected,
         [](View& v) { v.DeleteSelection(); });
     menu.addSeparator();
-    add(tr("Select All"), QKeySequence::SelectAll, !view_->Text().empty(),
+    add(tr("Select All"), QKeySequence::SelectAll, !view_->Buffer().empty(),
         [](View& v) { v.SelectAll(); });
     menu.exec(event->globalPos());
 }

@@ -22,11 +22,13 @@ class LongTextView : public QAbstractScrollArea {
     explicit LongTextView(QWidget* parent);
     ~LongTextView() override;
 
-    // Replaces the text (lone CR and LF become CR LF), forgets the undo
-    // history and puts the caret at the start. Not an edit: `edited` is
-    // not emitted.
+    // Replaces the text, forgets the undo history and puts the caret at the
+    // start. Not an edit: `edited` is not emitted.
     void SetText(std::u16string&& text);
-    const std::u16string& Buffer() const { return view_->Text(); }
+    // With CR LF line breaks.
+    std::u16string Text() const { return view_->Text(); }
+    // With LF line breaks, as positions count.
+    const std::u16string& Buffer() const { return view_->Buffer(); }
 
     void SetWrap(bool wrap);
     void SetReadOnly(bool readOnly);
@@ -36,7 +38,8 @@ class LongTextView : public QAbstractScrollArea {
     std::size_t Anchor() const { return view_->Anchor(); }
     void SetSelection(std::size_t anchor, std::size_t caret);
     void SelectAll() { SetSelection(0, Buffer().size()); }
-    std::u16string SelectedBuffer() const { return view_->SelectedText(); }
+    // With CR LF line breaks.
+    std::u16string SelectedText() const { return view_->SelectedText(); }
 
     // Replaces the selection with `text` as a paste would.
     void InsertText(std::u16string text);

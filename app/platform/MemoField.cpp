@@ -139,14 +139,14 @@ bool MemoField::TakeHugeInsert(const QString& inserted) {
     const QTextCursor cursor = editor_->textCursor();
     const auto from = static_cast<std::size_t>(cursor.selectionStart());
     const auto to = static_cast<std::size_t>(cursor.selectionEnd());
-    // The view counts each line break as two units.
-    const auto inView = [&raw](std::size_t at) {
-        const QStringView before = QStringView(raw).left(static_cast<qsizetype>(at));
-        return at + static_cast<std::size_t>(before.count(QChar(kParagraphSeparator)));
-    };
+    // The editor's line breaks become the view's, one unit each, so that
+    // the selection stays where it was.
+    std::u16string text(reinterpret_cast<const char16_t*>(raw.utf16()),
+                        static_cast<std::size_t>(raw.size()));
+    std::replace(text.begin(), text.end(), kParagraphSeparator, kLF);
     UseLongTextView(true);
-    longView_->SetText(FromEditorText(raw));
-    longView_->SetSelection(inView(from), inView(to));
+    longView_->SetText(std::move(text));
+    longView_->SetSelection(from, to);
     longView_->InsertText(std::move(piece));
     return true;
 }
@@ -181,7 +181,7 @@ void MemoField::UseLongTextView(bool use) {
 
 std::u16string MemoField::Text() const {
     if (longMode_)
-        return longView_->Buffer();
+        return longView_->Text();
     return FromEditorText(editor_->document()->toRawText());
 }
 
@@ -219,7 +219,7 @@ void MemoField::SelectAll() {
 
 std::u16string MemoField::SelectedText() const {
     if (longMode_)
-        return longView_->SelectedBuffer();
+        return longView_->SelectedText();
     return FromEditorText(editor_->textCursor().selectedText());
 }
 

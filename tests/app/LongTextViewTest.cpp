@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 using velmora::platform::LongTextView;
 using velmora::platform::MemoField;
@@ -208,6 +210,79 @@ TEST_F(LongFieldTest, CaretSelectionAndEditsOnAHugeLine) {
     Key(Qt::Key_Left);
     Key(Qt::Key_Delete);
     EXPECT_EQ(Show(field->Text()), Show(kLongLine + u"\U0001F600b"));
+}
+
+// Qt's keys as the view gets them, on "ab" CR LF "cd" behind a long line,
+// the caret at the end.
+TEST_F(LongFieldTest, KeysReachTheView) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        std::u16string text;     // after kLongLine
+        std::u16string selected; // after the keys
+    } cases[] = {
+        {"Return", {{Qt::Key_Return, {}}}, u"ab\r\ncd\r\n", u""},
+        {"Shift+Return", {{Qt::Key_Return, Qt::ShiftModifier}}, u"ab\r\ncd\r\n", u""},
+        {"keypad Enter", {{Qt::Key_Enter, Qt::KeypadModifier}}, u"ab\r\ncd\r\n", u""},
+        {"Backspace", {{Qt::Key_Left, {}}, {Qt::Key_Backspace, {}}}, u"ab\r\nd", u""},
+        {"Delete over the line break",
+         {{Qt::Key_Up, {}}, {Qt::Key_End, {}}, {Qt::Key_Delete, {}}},
+         u"abcd",
+         u""},
+        {"Shift+Left twice",
+         {{Qt::Key_Left, Qt::ShiftModifier}, {Qt::Key_Left, Qt::ShiftModifier}},
+         u"ab\r\ncd",
+         u"cd"},
+        {"Ctrl+Shift+Left twice",
+         {{Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier},
+          {Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier}},
+         u"ab\r\ncd",
+         u"\r\ncd"},
+        {"Shift+Home", {{Qt::Key_Home, Qt::ShiftModifier}}, u"ab\r\ncd", u"cd"},
+        {"Ctrl+Backspace", {{Qt::Key_Backspace, Qt::ControlModifier}}, u"ab\r\n", u""},
+        {"Ctrl+Z after a letter",
+         {{Qt::Key_X, {}}, {Qt::Key_Z, Qt::ControlModifier}},
+         u"ab\r\ncd",
+         u""},
+        {"Ctrl+X and Ctrl+V",
+         {{Qt::Key_Left, Qt::ShiftModifier},
+          {Qt::Key_X, Qt::ControlModifier},
+          {Qt::Key_Home, {}},
+          {Qt::Key_V, Qt::ControlModifier}},
+         u"ab\r\ndc",
+         u""},
+    };
+    for (const auto& c : cases) {
+        field->SetText(kLongLine + u"ab\r\ncd");
+        field->TakeFocus();
+        Key(Qt::Key_End, Qt::ControlModifier);
+        for (const auto& [key, modifiers] : c.keys)
+            Key(key, modifiers);
+        EXPECT_EQ(Show(field->Text()), Show(kLongLine + c.text)) << c.name;
+        EXPECT_EQ(Show(field->SelectedText()), Show(c.selected)) << c.name;
+    }
+}
+
+// What the painter draws stands where the view measured it: a selection of
+// ten figures is highlighted over exactly ten figures' advances.
+TEST_F(LongFieldTest, PaintsTheSelectionWhereTheFiguresAre) {
+    field->SetBackgroundColor(Qt::white);
+    view->SetSelection(3, 13);
+    const QImage image = view->viewport()->grab().toImage();
+    const double figure = QFontMetricsF(view->font()).horizontalAdvance(u'1');
+    const QColor highlight = view->palette().color(QPalette::Highlight);
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        // Below the figures' baseline: the fill, not the figures.
+        if (image.pixelColor(x, 4 + view->fontMetrics().height() - 2) == highlight) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR(first, 4 + 3 * figure, 1.0);
+    EXPECT_NEAR(last + 1, 4 + 13 * figure, 1.0);
 }
 
 TEST_F(LongFieldTest, WrapsAtTheFieldsWidthOrScrollsSideways) {

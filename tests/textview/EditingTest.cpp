@@ -99,38 +99,29 @@ TEST_P(MoveTest, CaretLandsOnACharacterBoundary) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MoveTest,
     ::testing::Values(
-        MoveCase{"RightStepsOverCrLf", u"a\r\nb", 1, 1, Move::NextChar, false, 3, 3},
-        MoveCase{"LeftStepsOverCrLf", u"a\r\nb", 3, 3, Move::PreviousChar, false, 1, 1},
+        MoveCase{"RightStepsOverALineBreak", u"a\nb", 1, 1, Move::NextChar, false, 2, 2},
+        MoveCase{"LeftStepsOverALineBreak", u"a\nb", 2, 2, Move::PreviousChar, false, 1, 1},
         MoveCase{"RightStepsOverAPair", u"a\U0001F600b", 1, 1, Move::NextChar, false, 3, 3},
         MoveCase{"LeftStepsOverAPair", u"a\U0001F600b", 3, 3, Move::PreviousChar, false, 1, 1},
         MoveCase{"ShiftRightExtends", u"abc", 0, 1, Move::NextChar, true, 0, 2},
         MoveCase{"RightEndsASelectionAtItsEnd", u"abcd", 3, 1, Move::NextChar, false, 3, 3},
         MoveCase{"LeftEndsASelectionAtItsStart", u"abcd", 3, 1, Move::PreviousChar, false, 1, 1},
         MoveCase{"NextWordSkipsTheBlanksAfter", u"one  two", 0, 0, Move::NextWord, false, 5, 5},
-        MoveCase{"NextWordAtLineEndGoesToTheNextLine", u"one\r\n two", 3, 3, Move::NextWord, false,
-                 6, 6},
-        MoveCase{"PreviousWordAtLineStartGoesBeforeTheBreak", u"one\r\ntwo", 5, 5,
-                 Move::PreviousWord, false, 3, 3},
+        MoveCase{"NextWordAtLineEndGoesToTheNextLine", u"one\n two", 3, 3, Move::NextWord, false, 5,
+                 5},
+        MoveCase{"PreviousWordAtLineStartGoesBeforeTheBreak", u"one\ntwo", 4, 4, Move::PreviousWord,
+                 false, 3, 3},
         MoveCase{"PreviousWordToTheWordStart", u"one t\u00E9l\u00E9", 8, 8, Move::PreviousWord,
                  false, 4, 4},
-        MoveCase{"EndStopsBeforeTheLineBreak", u"ab\r\ncd", 0, 0, Move::LineEnd, false, 2, 2},
-        MoveCase{"HomeGoesToTheRowStart", u"ab\r\ncd", 5, 5, Move::LineStart, true, 5, 4},
-        MoveCase{"DownOnTheLastRowGoesToTheEnd", u"ab\r\ncd", 4, 4, Move::NextLine, false, 6, 6},
-        MoveCase{"UpOnTheFirstRowGoesToTheStart", u"ab\r\ncd", 1, 1, Move::PreviousLine, false, 0,
-                 0},
-        MoveCase{"DownKeepsTheColumn", u"abc\r\nabc", 2, 2, Move::NextLine, false, 7, 7},
-        MoveCase{"DownToAShorterLineStopsAtItsEnd", u"abcd\r\nab\r\n", 4, 4, Move::NextLine, false,
-                 8, 8},
-        MoveCase{"CtrlEndSelectsToTheEnd", u"ab\r\ncd", 1, 1, Move::DocumentEnd, true, 1, 6}),
+        MoveCase{"EndStopsBeforeTheLineBreak", u"ab\ncd", 0, 0, Move::LineEnd, false, 2, 2},
+        MoveCase{"HomeGoesToTheRowStart", u"ab\ncd", 5, 5, Move::LineStart, true, 5, 3},
+        MoveCase{"DownOnTheLastRowGoesToTheEnd", u"ab\ncd", 3, 3, Move::NextLine, false, 5, 5},
+        MoveCase{"UpOnTheFirstRowGoesToTheStart", u"ab\ncd", 1, 1, Move::PreviousLine, false, 0, 0},
+        MoveCase{"DownKeepsTheColumn", u"abc\nabc", 2, 2, Move::NextLine, false, 6, 6},
+        MoveCase{"DownToAShorterLineStopsAtItsEnd", u"abcd\nab\n", 4, 4, Move::NextLine, false, 7,
+                 7},
+        MoveCase{"CtrlEndSelectsToTheEnd", u"ab\ncd", 1, 1, Move::DocumentEnd, true, 1, 5}),
     CaseName());
-
-TEST_F(EditingTest, CaretNeverStopsInsideCrLf) {
-    Set(u"ab\r\ncd");
-    view.SetSelection(3, 3);
-    EXPECT_EQ(view.Caret(), 2U);
-    view.SetSelection(3, 5);
-    EXPECT_EQ(view.Anchor(), 2U);
-}
 
 struct EraseCase {
     const char* name;
@@ -155,29 +146,31 @@ TEST_P(EraseTest, RemovesWholeCharacters) {
     EXPECT_EQ(view.Caret(), c.caretAfter);
     EXPECT_EQ(edits, 1);
     view.Undo();
-    EXPECT_EQ(Text(), Show(c.text));
+    EXPECT_EQ(Show(view.Buffer()), Show(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EraseTest,
     ::testing::Values(
-        EraseCase{"BackspaceTakesCrLfWhole", u"a\r\nb", 3, Erase::PreviousChar, u"ab", 1},
-        EraseCase{"DeleteTakesCrLfWhole", u"a\r\nb", 1, Erase::NextChar, u"ab", 1},
+        EraseCase{"BackspaceJoinsLines", u"a\nb", 2, Erase::PreviousChar, u"ab", 1},
+        EraseCase{"DeleteJoinsLines", u"a\nb", 1, Erase::NextChar, u"ab", 1},
         EraseCase{"BackspaceTakesAPairWhole", u"a\U0001F600b", 3, Erase::PreviousChar, u"ab", 1},
         EraseCase{"DeleteTakesAPairWhole", u"a\U0001F600b", 1, Erase::NextChar, u"ab", 1},
         EraseCase{"DeleteWord", u"one two", 0, Erase::NextWord, u"two", 0},
         EraseCase{"BackspaceWord", u"one two", 7, Erase::PreviousWord, u"one ", 4}),
     CaseName());
 
-TEST_F(EditingTest, AnInputMethodCannotSplitALineBreak) {
-    Set(u"ab\r\ncd", 5);
-    // Replace one unit before the caret and one after: from inside the
-    // CR LF to the 'd'.
-    view.CommitInput(u"X", -2, 3);
-    EXPECT_EQ(Text(), Show(u"abX"));
-    Set(u"ab\r\ncd", 1);
-    view.CommitInput(u"Y", 0, 2); // 'b' and the CR, which takes the LF along
-    EXPECT_EQ(Text(), Show(u"aYcd"));
+TEST_F(EditingTest, AnInputMethodReplacesAroundTheCaret) {
+    Set(u"abcd", 3);
+    view.CommitInput(u"X", -2, 2);
+    EXPECT_EQ(Text(), "aXd");
+    Set(u"abcd", 1);
+    view.CommitInput(u"Y", -5, 2); // from before the start
+    EXPECT_EQ(Text(), "Ycd");
+    Set(u"abcd", 1);
+    view.SetSelection(1, 3);
+    view.CommitInput(u"Z", -1, 1); // a selection is replaced instead
+    EXPECT_EQ(Text(), "aZd");
 }
 
 TEST_F(EditingTest, TypingUndoesAsOneEditAndRedoes) {
@@ -202,7 +195,7 @@ TEST_F(EditingTest, TypingUndoesAsOneEditAndRedoes) {
 
 TEST_F(EditingTest, CutCopyAndPaste) {
     Set(u"one\r\ntwo");
-    view.SetSelection(2, 6);
+    view.SetSelection(2, 5);
     view.Copy(clipboard);
     EXPECT_EQ(Show(clipboard.text), Show(u"e\r\nt"));
     view.Cut(clipboard);

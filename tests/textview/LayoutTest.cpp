@@ -44,23 +44,21 @@ TEST_P(RowsTest, BreakWhereExpected) {
 // Figures are 7 pixels, letters 10, spaces 3.
 INSTANTIATE_TEST_SUITE_P(
     Cases, RowsTest,
-    ::testing::Values(RowCase{"CrLfEndsARowAndIsNotInIt", u"ab\r\ncd\r\n", 0, {0, 4, 8}, {2, 6, 8}},
-                      RowCase{"LoneLfEndsARow", u"ab\ncd", 0, {0, 3}, {2, 5}},
-                      RowCase{"LoneCrDoesNot", u"ab\rcd", 0, {0}, {5}},
+    ::testing::Values(RowCase{"LfEndsARowAndIsNotInIt", u"ab\ncd\n", 0, {0, 3, 6}, {2, 5, 6}},
                       RowCase{"EmptyText", u"", 0, {0}, {0}},
                       RowCase{"FiguresFillRows", u"1234567", 30, {0, 4}, {4, 7}},
                       RowCase{"BreakAfterTheLastSpace", u"aa bb cc", 55, {0, 6}, {6, 8}},
                       RowCase{"NoSpaceBreaksBeforeWhatDoesNotFit", u"aaaaaa", 35, {0, 3}, {3, 6}},
                       RowCase{"SpacesHangPastTheEdge", u"aaa     b", 30, {0, 8}, {8, 9}},
                       // Hanging spaces before a line break make no empty row of their own.
-                      RowCase{"CrLfAfterHangingSpaces", u"aaa      \r\nb", 30, {0, 11}, {9, 12}},
-                      RowCase{"CrLfRightAtTheEdge", u"aaa\r\nbbb", 30, {0, 5}, {3, 8}},
-                      RowCase{"FiguresThenCrLf", u"1234\r\n56", 28, {0, 6}, {4, 8}}),
+                      RowCase{"LfAfterHangingSpaces", u"aaa      \nb", 30, {0, 10}, {9, 11}},
+                      RowCase{"LfRightAtTheEdge", u"aaa\nbbb", 30, {0, 4}, {3, 7}},
+                      RowCase{"FiguresThenLf", u"1234\n56", 28, {0, 5}, {4, 7}}),
     CaseName());
 
 TEST(LayoutTest, PositionsAndWidthsFollowTheAdvances) {
     const FakeMeasurer measurer;
-    const std::u16string text = u"12 a\t\U0001F600b\r\n";
+    const std::u16string text = u"12 a\t\U0001F600b\n";
     TextLayout layout;
     layout.Reset(&text, measurer, 0);
     EXPECT_DOUBLE_EQ(layout.XOf(0, 2), 14);
@@ -77,7 +75,7 @@ TEST(LayoutTest, PositionsAndWidthsFollowTheAdvances) {
 TEST(LayoutTest, EditsLeaveTheRowsAFreshLayoutFinds) {
     const unsigned seed = 20240611;
     std::mt19937 random(seed);
-    const char16_t pieces[] = {u'1', u'5', u'9', u' ', u'\n', u'\r', u'a', u'W', u'\t', 0xD83D};
+    const char16_t pieces[] = {u'1', u'5', u'9', u' ', u'\n', u'a', u'W', u'\t', 0xD83D};
     const auto randomText = [&](std::size_t size) {
         std::u16string text;
         while (text.size() < size) {
@@ -85,8 +83,6 @@ TEST(LayoutTest, EditsLeaveTheRowsAFreshLayoutFinds) {
             text.push_back(c);
             if (c == 0xD83D)
                 text.push_back(0xDE00);
-            if (c == u'\r')
-                text.push_back(u'\n');
             if (c == u'1') // long runs of figures, as ciphered texts have
                 text.append(random() % 300, u'3');
         }

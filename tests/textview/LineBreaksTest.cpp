@@ -8,25 +8,29 @@
 namespace velmora::textview::test {
 namespace {
 
-TEST(LineBreaksTest, LoneBreaksBecomeCrLfAndNothingElseChanges) {
+// In: every CR LF, lone CR and lone LF becomes one LF; out: CR LF.
+TEST(LineBreaksTest, BreaksComeInAsLfAndGoOutAsCrLf) {
     const struct {
         std::u16string in;
+        std::u16string view;
         std::u16string out;
     } cases[] = {
-        {u"", u""},
-        {u"a\r\nb\r\n", u"a\r\nb\r\n"},
-        {u"\none\ntwo\n", u"\r\none\r\ntwo\r\n"},
-        {u"\rone\rtwo\r", u"\r\none\r\ntwo\r\n"},
-        {u"a\r\r\nb", u"a\r\n\r\nb"},
-        {u"a\n\rb", u"a\r\n\r\nb"},
-        {u"a\u2028b\u2029c\uFDD0d", u"a\u2028b\u2029c\uFDD0d"},
+        {u"", u"", u""},
+        {u"a\r\nb\r\n", u"a\nb\n", u"a\r\nb\r\n"},
+        {u"\none\ntwo\n", u"\none\ntwo\n", u"\r\none\r\ntwo\r\n"},
+        {u"\rone\rtwo\r", u"\none\ntwo\n", u"\r\none\r\ntwo\r\n"},
+        {u"a\r\r\nb", u"a\n\nb", u"a\r\n\r\nb"},
+        {u"a\n\rb", u"a\n\nb", u"a\r\n\r\nb"},
+        {u"a\u2028b\u2029c\uFDD0d", u"a\u2028b\u2029c\uFDD0d", u"a\u2028b\u2029c\uFDD0d"},
         {std::u16string{u'a', u'\0', char16_t(0xD800), u'\t'},
+         std::u16string{u'a', u'\0', char16_t(0xD800), u'\t'},
          std::u16string{u'a', u'\0', char16_t(0xD800), u'\t'}},
     };
     for (const auto& c : cases) {
         std::u16string text = c.in;
-        ToCrLf(text);
-        EXPECT_EQ(Show(text), Show(c.out)) << Show(c.in);
+        ToViewBreaks(text);
+        EXPECT_EQ(Show(text), Show(c.view)) << Show(c.in);
+        EXPECT_EQ(Show(ToCrLf(text)), Show(c.out)) << Show(c.in);
     }
 }
 

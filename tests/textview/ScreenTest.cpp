@@ -43,9 +43,9 @@ TEST_F(ScreenTest, AClickGoesToTheNearestBoundaryOfItsRow) {
     } cases[] = {
         {"nearer the left edge of b", kM + 14, kM + 2, 1},
         {"nearer the right edge of b", kM + 16, kM + 2, 2},
-        {"second row", kM + 16, kM + 16 + 3, 7},
+        {"second row", kM + 16, kM + 16 + 3, 6},
         {"past the row's end, before its line break", kM + 300, kM + 2, 3},
-        {"below the last row", kM, 1000, 10},
+        {"below the last row", kM, 1000, 8},
         {"above the first row", kM + 10, -50, 1},
     };
     for (const auto& c : cases) {
@@ -122,7 +122,7 @@ TEST_F(ScreenTest, TheCaretIsScrolledIntoView) {
     view.SetText(std::move(lines));
     EXPECT_EQ(view.LastFirstRow(), 101U - 12U);
     view.MoveCaret(Move::NextPage, false);
-    EXPECT_EQ(view.Caret(), 12U * 6U);
+    EXPECT_EQ(view.Caret(), 12U * 5U);
     EXPECT_EQ(view.FirstRow(), 12U) << "a page down scrolls a page";
     view.MoveCaret(Move::DocumentEnd, false);
     EXPECT_EQ(view.FirstRow(), view.LastFirstRow());
@@ -203,12 +203,12 @@ TEST_F(ScreenTest, AnInputMethodSeesTheCaretsRowAroundTheCaret) {
     view.SetText(u"one\r\n" + Figures(1000) + u"\r\nthree");
     view.SetSelection(8, 8);
     const TextView::Span near = view.InputContext();
-    EXPECT_EQ(near.from, 5U) << "not past the row's start";
+    EXPECT_EQ(near.from, 4U) << "not past the row's start";
     EXPECT_EQ(near.to, 8U + 160U);
     view.MoveCaret(Move::LineEnd, false);
     const TextView::Span end = view.InputContext();
-    EXPECT_EQ(end.from, 1005U - 160U);
-    EXPECT_EQ(end.to, 1005U) << "not into the line break";
+    EXPECT_EQ(end.from, 1004U - 160U);
+    EXPECT_EQ(end.to, 1004U) << "not into the line break";
 }
 
 } // namespace

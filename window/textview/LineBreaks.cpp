@@ -1,5 +1,7 @@
 #include "textview/LineBreaks.h"
 
+#include <algorithm>
+
 namespace velmora::textview {
 
 bool NeedsTextView(std::u16string_view text) {
@@ -15,45 +17,31 @@ bool NeedsTextView(std::u16string_view text) {
     return false;
 }
 
-namespace {
-
-// How many units a lone CR or LF at each place adds.
-std::size_t LoneBreaks(std::u16string_view text) {
-    std::size_t lone = 0;
+void ToViewBreaks(std::u16string& text) {
+    std::size_t out = 0;
     const std::size_t size = text.size();
     for (std::size_t i = 0; i < size; ++i) {
-        if (text[i] == u'\r') {
+        char16_t c = text[i];
+        if (c == u'\r') {
             if (i + 1 < size && text[i + 1] == u'\n')
                 ++i;
-            else
-                ++lone;
-        } else if (text[i] == u'\n') {
-            ++lone;
+            c = u'\n';
         }
+        text[out++] = c;
     }
-    return lone;
+    text.resize(out);
 }
 
-} // namespace
-
-void ToCrLf(std::u16string& text) {
-    const std::size_t lone = LoneBreaks(text);
-    if (lone == 0)
-        return;
-    std::u16string result;
-    result.reserve(text.size() + lone);
-    const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        const char16_t c = text[i];
-        if (c != u'\r' && c != u'\n') {
-            result.push_back(c);
-            continue;
-        }
-        result += u"\r\n";
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
+std::u16string ToCrLf(std::u16string_view text) {
+    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n'));
+    std::u16string result(text.size() + breaks, u'\0');
+    char16_t* out = result.data();
+    for (const char16_t c : text) {
+        if (c == u'\n')
+            *out++ = u'\r';
+        *out++ = c;
     }
-    text = std::move(result);
+    return result;
 }
 
 } // namespace velmora::textview

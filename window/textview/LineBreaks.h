@@ -1,5 +1,10 @@
-// Line breaks as the window's fields hold them, and when a text is too much
-// for a toolkit's stock editor.
+// Line breaks at the edge of the view for huge texts, and when a text is
+// too much for a toolkit's stock editor.
+//
+// The window's fields hand texts over with lines joined by CR LF; the view
+// keeps each line break as one LF. Converting in place on the way in only
+// ever shortens the text, so a huge text is never copied there, and the
+// room it frees lets the first edits grow the text without moving it.
 #pragma once
 
 #include <cstddef>
@@ -18,8 +23,11 @@ inline constexpr std::size_t kLongLine = 10000;
 // keep their lines apart with.
 bool NeedsTextView(std::u16string_view text);
 
-// Every lone CR and lone LF becomes CR LF; CR LF stays. In place when
-// nothing changes.
-void ToCrLf(std::u16string& text);
+// CR LF, lone CR and lone LF each become one LF; nothing else changes
+// (U+2028 and U+2029 stay as they are). In place.
+void ToViewBreaks(std::u16string& text);
+
+// The view's LF breaks as CR LF.
+std::u16string ToCrLf(std::u16string_view text);
 
 } // namespace velmora::textview

@@ -8,31 +8,20 @@
 
 namespace velmora::textview {
 
-// A position inside a CR LF moves before it.
-std::size_t TextView::OffBreak(std::size_t position) const {
-    position = std::min(position, text_.size());
-    if (position > 0 && position < text_.size() && text_[position - 1] == u'\r' &&
-        text_[position] == u'\n')
-        return position - 1;
-    return position;
-}
-
 std::size_t TextView::NextPosition(std::size_t position) const {
     if (position >= text_.size())
         return text_.size();
-    const char16_t c = text_[position];
-    const bool pair = (IsHigh(c) && position + 1 < text_.size() && IsLow(text_[position + 1])) ||
-                      (c == u'\r' && position + 1 < text_.size() && text_[position + 1] == u'\n');
-    return position + (pair ? 2 : 1);
+    if (IsHigh(text_[position]) && position + 1 < text_.size() && IsLow(text_[position + 1]))
+        return position + 2;
+    return position + 1;
 }
 
 std::size_t TextView::PreviousPosition(std::size_t position) const {
     if (position == 0)
         return 0;
-    const char16_t c = text_[position - 1];
-    const bool pair = position >= 2 && ((IsLow(c) && IsHigh(text_[position - 2])) ||
-                                        (c == u'\n' && text_[position - 2] == u'\r'));
-    return position - (pair ? 2 : 1);
+    if (position >= 2 && IsLow(text_[position - 1]) && IsHigh(text_[position - 2]))
+        return position - 2;
+    return position - 1;
 }
 
 // To the start of the next word, as the stock editors move: over the rest
@@ -81,14 +70,14 @@ std::size_t TextView::LineEnd(std::size_t row) const {
 }
 
 void TextView::Place(std::size_t position, bool select) {
-    caret_ = OffBreak(position);
+    caret_ = std::min(position, text_.size());
     if (!select)
         anchor_ = caret_;
     EnsureCaretVisible();
 }
 
 void TextView::SetSelection(std::size_t anchor, std::size_t caret) {
-    anchor_ = OffBreak(anchor);
+    anchor_ = std::min(anchor, text_.size());
     goalX_ = -1;
     Place(caret, true);
 }
@@ -144,16 +133,16 @@ void TextView::MoveCaret(Move move, bool select) {
 }
 
 void TextView::Type(std::u16string text) {
-    ToCrLf(text);
+    ToViewBreaks(text);
     Replace(SelectionStart(), SelectionEnd(), std::move(text), true);
 }
 
 void TextView::InsertLineBreak() {
-    Replace(SelectionStart(), SelectionEnd(), u"\r\n");
+    Replace(SelectionStart(), SelectionEnd(), u"\n");
 }
 
 void TextView::Insert(std::u16string text) {
-    ToCrLf(text);
+    ToViewBreaks(text);
     Replace(SelectionStart(), SelectionEnd(), std::move(text));
 }
 
@@ -185,14 +174,7 @@ void TextView::DeleteSelection() {
     Replace(SelectionStart(), SelectionEnd(), {});
 }
 
-// Every edit comes here. Its ends never split a CR LF, so that the text
-// keeps its line breaks whole whatever an input method asks for.
 void TextView::Replace(std::size_t from, std::size_t to, std::u16string text, bool typing) {
-    from = OffBreak(from);
-    to = std::max(from, to);
-    if (OffBreak(to) != std::min(to, text_.size()))
-        ++to;
-    to = std::min(to, text_.size());
     if (readOnly_ || (from == to && text.empty()))
         return;
     Edit edit{from, text_.substr(from, to - from), std::move(text), caret_, anchor_, typing};

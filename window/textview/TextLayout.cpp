@@ -28,10 +28,6 @@ Advances::Advances(const TextMeasurer& measurer)
     std::fill(table_.get(), table_.get() + 0x10000, -1.0);
     digit_ = measurer_.Advance(U'0');
     tab_ = kTab;
-    // A line break takes no room: the caret at a row's end stands after
-    // its last character.
-    table_[u'\r'] = 0;
-    table_[u'\n'] = 0;
 }
 
 double Advances::At(const std::u16string& text, std::size_t i, double x, std::size_t& units) {
@@ -131,8 +127,6 @@ std::size_t TextLayout::NextRowStart(std::size_t start, double& width, std::vect
         const char16_t c = text[i];
         if (c == u'\n')
             return i + 1;
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            return i + 2;
         const double advance = advances_->At(text, i, x, units);
         if (c == u' ' || c == u'\t') {
             // Spaces hang past the edge; the row may break after them.
@@ -209,14 +203,8 @@ void TextLayout::FindWidest() {
 std::size_t TextLayout::RowEnd(std::size_t row) const {
     if (row + 1 >= starts_.size())
         return text_->size();
-    const std::u16string& text = *text_;
-    std::size_t end = starts_[row + 1];
-    if (text[end - 1] == u'\n') {
-        --end;
-        if (end > starts_[row] && text[end - 1] == u'\r')
-            --end;
-    }
-    return end;
+    const std::size_t next = starts_[row + 1];
+    return (*text_)[next - 1] == u'\n' ? next - 1 : next;
 }
 
 std::size_t TextLayout::RowOf(std::size_t position) const {

@@ -9,7 +9,7 @@
 // only the rows it touches. The same sums place the caret and the runs the
 // painter draws, so what is drawn and where the caret goes always agree.
 //
-// A line ends at LF; a CR just before it belongs to the line break.
+// Lines end at LF, the one line break the view keeps.
 #pragma once
 
 #include "textview/TextSurface.h"

@@ -22,7 +22,7 @@ TextView::TextView(const TextMeasurer& measurer) : measurer_(&measurer) {
 }
 
 void TextView::SetText(std::u16string&& text) {
-    ToCrLf(text);
+    ToViewBreaks(text);
     text_.swap(text);
     try {
         Relayout();
@@ -42,8 +42,13 @@ void TextView::SetText(std::u16string&& text) {
     preedit_.clear();
 }
 
+std::u16string TextView::Text() const {
+    return ToCrLf(text_);
+}
+
 std::u16string TextView::SelectedText() const {
-    return text_.substr(SelectionStart(), SelectionEnd() - SelectionStart());
+    return ToCrLf(
+        std::u16string_view(text_).substr(SelectionStart(), SelectionEnd() - SelectionStart()));
 }
 
 void TextView::SetFont(const TextMeasurer& measurer) {
@@ -202,7 +207,7 @@ void TextView::CommitInput(std::u16string text, long long start, std::size_t len
             std::clamp<long long>(first, 0, static_cast<long long>(text_.size())));
         to = std::min(text_.size(), from + length);
     }
-    ToCrLf(text);
+    ToViewBreaks(text);
     Replace(from, to, std::move(text));
 }
 

@@ -2,11 +2,13 @@
 // index, and only the rows on the screen (and of a long row only the part
 // on the screen) measured and painted. See TextLayout.h for why.
 //
-// The text is held as the window's fields hand it over: lines joined by
-// CR LF. Every way of typing a line break inserts CR LF, and a lone CR or LF
-// that comes in (a new text, a paste, an input method) becomes CR LF too;
-// other characters, U+2028 and U+2029 among them, stay as they are. The
-// caret never stands inside a CR LF or a surrogate pair.
+// The view keeps each line break as one LF (see LineBreaks.h); its text
+// goes out with lines joined by CR LF, as the window's fields hand texts
+// over. So every way of typing a line break, and every CR LF, lone CR or
+// lone LF that comes in (a new text, a paste, an input method), reads back
+// as CR LF; other characters, U+2028 and U+2029 among them, stay as they
+// are. Positions count in the view's units: one per line break. The caret
+// never stands inside a surrogate pair it moves over.
 //
 // Editing is the usual set: caret and selection by mouse and keyboard,
 // typing, backspace and delete, cut/copy/paste, undo/redo, select all,
@@ -53,10 +55,13 @@ class TextView {
 
     // Replaces the text, forgets the undo history and puts the caret at the
     // start. Not an edit: `edited` is not called. When memory runs out the
-    // view keeps its old text and `text` is left as it was.
+    // view keeps its old text.
     void SetText(std::u16string&& text);
-    const std::u16string& Text() const { return text_; }
+    // With CR LF line breaks.
+    std::u16string Text() const;
     std::u16string SelectedText() const;
+    // As the view keeps it, with LF line breaks.
+    const std::u16string& Buffer() const { return text_; }
 
     void SetFont(const TextMeasurer& measurer);
     void SetWrap(bool wrap);
@@ -158,7 +163,6 @@ class TextView {
     std::size_t PreviousWord(std::size_t position) const;
     std::size_t RowMove(std::size_t position, long rows);
     std::size_t LineEnd(std::size_t row) const;
-    std::size_t OffBreak(std::size_t position) const;
 
     std::size_t SelectionStart() const { return std::min(caret_, anchor_); }
     std::size_t SelectionEnd() const { return std::max(caret_, anchor_); }
