@@ -82,7 +82,7 @@ void ViewField::SelectAll() {
 }
 
 void ViewField::MoveCaretToEnd() {
-    const size_t end = view_.Text().size();
+    const size_t end = view_.Buffer().size();
     view_.SetSelection(end, end);
     Refresh();
 }
