@@ -26,15 +26,7 @@ HelpWindow::~HelpWindow() {
 
 bool HelpWindow::Create(HINSTANCE instance, HWND owner) {
     aqua_.reset(CreateSolidBrush(kAqua));
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &OwnedWindowProcedure<HelpWindow>;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)); // IDC_HAND
-    windowClass.hbrBackground = aqua_.get();
-    windowClass.lpszClassName = kClassName;
-    if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    if (!RegisterOwnedClass<HelpWindow>(instance, kClassName, aqua_.get(), IDC_HAND))
         return false;
 
     owner_ = owner;

@@ -26,4 +26,21 @@ LRESULT CALLBACK OwnedWindowProcedure(HWND window, UINT message, WPARAM wParam, 
     return result;
 }
 
+// Registers the class `name` of the program's own top-level windows: the
+// program's icon, `cursor` (a system cursor) and `background`. A class
+// registered before (a second window of the kind) counts as done.
+template <class Owner>
+bool RegisterOwnedClass(HINSTANCE instance, const wchar_t* name, HBRUSH background,
+                        const wchar_t* cursor) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &OwnedWindowProcedure<Owner>;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    windowClass.hCursor = LoadCursorW(nullptr, cursor);
+    windowClass.hbrBackground = background;
+    windowClass.lpszClassName = name;
+    return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 } // namespace velmora::win32
