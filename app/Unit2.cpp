@@ -41,7 +41,9 @@ QStringList TForm2::HelpLines() {
         QStringLiteral("not"),
         QStringLiteral("At the request of the user I can make the same program, but"),
         QStringLiteral("Already with other internal coding, the program will be individual."),
-        QStringLiteral("Author of the program: %1").arg(QString::fromLatin1(velmora::kMaintainers)),
+        QStringLiteral("Author of the program: %1. Version %2")
+            .arg(QString::fromLatin1(velmora::kMaintainers),
+                 QString::fromLatin1(velmora::kVersion)),
         QString::fromLatin1(velmora::kEmailAddress),
         QString::fromLatin1(velmora::kWebAddress),
         QString::fromLatin1(velmora::kSourceAddress),

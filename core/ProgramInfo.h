@@ -5,6 +5,9 @@
 namespace velmora {
 
 inline constexpr char kProgramName[] = "Velmora";
+// Set by project() in CMakeLists.txt for every target, so that the help
+// window, velmora-cli --version and the package name the same one.
+inline constexpr char kVersion[] = VELMORA_VERSION;
 inline constexpr char kMaintainers[] = "The Velmora maintainers";
 inline constexpr char kEmailAddress[] = "maintainers@velmora.example.org";
 inline constexpr char kWebAddress[] = "https://velmora.example.org/";

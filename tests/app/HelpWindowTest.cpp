@@ -33,6 +33,8 @@ TEST_F(HelpWindowTest, HoldsTheFixedHelpTextLineByLine) {
         lines[17],
         QStringLiteral("Already with other internal coding, the program will be individual."));
     EXPECT_TRUE(lines[18].contains(QString::fromLatin1(velmora::kMaintainers)));
+    // The same version as velmora-cli --version and the package.
+    EXPECT_TRUE(lines[18].endsWith(QStringLiteral(" " VELMORA_VERSION)));
     EXPECT_EQ(lines[19], QString::fromLatin1(velmora::kEmailAddress));
     EXPECT_EQ(lines[20], QString::fromLatin1(velmora::kWebAddress));
     EXPECT_EQ(lines[21], QString::fromLatin1(velmora::kSourceAddress));
