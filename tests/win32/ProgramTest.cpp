@@ -1,0 +1,517 @@
+// The road of the program through its real window: typing, "Cipher" with the
+// figures of the Linux velmora-cli, "Decode", every message, saving and
+// opening with the files' bytes, the settings file after "Font", "Color" and
+// "Carry" and after a restart, and dropped files with and without Ctrl.
+#include "Program.h"
+#include "ScriptedPlatform.h"
+
+#include "ShellDrop.h"
+
+#include <gtest/gtest.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velmora::win32 {
+namespace {
+
+namespace fs = std::filesystem;
+using core::FieldId;
+using namespace std::string_view_literals;
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Write(const fs::path& file, std::string_view bytes) {
+    std::ofstream(file, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// FF FE and the text in UTF-16 little-endian: what "Save" writes.
+std::string Utf16File(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+void PumpMessages() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// A folder of its own for each test, made the current folder (where the
+// settings file lives), removed afterwards.
+class TempFolder {
+  public:
+    TempFolder() {
+        wchar_t base[MAX_PATH + 1] = {};
+        GetTempPathW(MAX_PATH, base);
+        path_ = fs::path(base) / ("velmora-win32-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                  std::to_string(counter_++));
+        fs::create_directories(path_);
+        previous_ = fs::current_path();
+        fs::current_path(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::current_path(previous_, ignored);
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& path() const { return path_; }
+
+  private:
+    static inline int counter_ = 0;
+    fs::path path_;
+    fs::path previous_;
+};
+
+class ProgramTest : public testing::Test {
+  protected:
+    void SetUp() override { Start(); }
+
+    // The program as it starts, in the current folder; a second call is a
+    // restart.
+    void Start() {
+        program.reset();
+        platform = nullptr;
+        program = std::make_unique<Program>();
+        ASSERT_TRUE(program->Create(
+            GetModuleHandleW(nullptr), [this](MainWindow& window, HelpWindow& help) {
+                auto scripted = std::make_unique<ScriptedPlatform>(window, help);
+                platform = scripted.get();
+                return scripted;
+            }));
+        PumpMessages();
+    }
+
+    HWND Part(int id) { return program->Form1().PartWindow(id); }
+    void Click(int id) {
+        SendMessageW(Part(id), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        SendMessageW(Part(id), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        PumpMessages();
+    }
+    void Menu(int id) {
+        SendMessageW(program->Form1().Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        PumpMessages();
+    }
+    // Typed key by key into a field, as the user would: the edit control
+    // marks itself modified.
+    void Type(int field, std::u16string_view text) {
+        for (const char16_t unit : text)
+            SendMessageW(Part(field), WM_CHAR, unit, 1);
+    }
+    std::u16string Text(FieldId id) { return program->Field(id).Text(); }
+    void SetText(FieldId id, std::u16string text) { program->Field(id).SetText(std::move(text)); }
+
+    TempFolder folder;
+    std::unique_ptr<Program> program;
+    ScriptedPlatform* platform = nullptr;
+};
+
+// Files the Linux velmora-cli made from the same text and code, put there by
+// scripts/windows-check: text.txt, code.txt, ciphered.txt (one line),
+// lines.txt ("--lines").
+fs::path LinuxFiles() {
+    const char* folder = std::getenv("VELMORA_LINUX_FILES");
+    return folder == nullptr ? fs::path() : fs::path(folder);
+}
+
+TEST_F(ProgramTest, CipherGivesTheFiguresOfTheLinuxToolAndDecodeGivesTheTextBack) {
+    const fs::path linux = LinuxFiles();
+    if (linux.empty())
+        GTEST_SKIP() << "VELMORA_LINUX_FILES is not set (scripts/windows-check sets it)";
+    for (const bool lines : {false, true}) {
+        platform->files = {linux / "text.txt", linux / "code.txt", folder.path() / "figures"};
+        Click(kIdOpenText);
+        Click(kIdOpenCode);
+        const std::u16string text = Text(FieldId::Text);
+        ASSERT_FALSE(text.empty());
+        SendMessageW(Part(kIdLines), BM_SETCHECK, lines ? BST_CHECKED : BST_UNCHECKED, 0);
+        Click(kIdCipher);
+        ASSERT_TRUE(platform->messages.empty()) << platform->messages.front();
+        // Saved with ".txt" added, byte for byte what the Linux tool wrote.
+        Click(kIdSaveText);
+        const fs::path saved = folder.path() / "figures.txt";
+        EXPECT_EQ(Bytes(saved), Bytes(linux / (lines ? "lines.txt" : "ciphered.txt")))
+            << (lines ? "with" : "without") << " Lines";
+        Click(kIdDecode);
+        EXPECT_EQ(Text(FieldId::Text), text);
+        EXPECT_TRUE(platform->messages.empty());
+        fs::remove(saved);
+    }
+}
+
+TEST_F(ProgramTest, TypedTextCiphersAndDecodesBackInHiddenFields) {
+    const std::u16string text = u"Meet at noon\r\n\x043a\x043b\x044e\x0447 \xD83D\xDE00\r\n";
+    SetText(FieldId::Text, text);
+    Type(kIdCodeField, u"secret code");
+    Click(kIdHideText);
+    Click(kIdHideCode);
+    Click(kIdCipher);
+    const std::u16string figures = Text(FieldId::Text);
+    ASSERT_EQ(figures.substr(0, 2), u"\r\n");
+    EXPECT_EQ(figures.size(), 2 + 8 * text.size());
+    EXPECT_EQ(figures.find_first_not_of(u"123456789", 2), std::u16string::npos);
+    Click(kIdDecode);
+    EXPECT_EQ(Text(FieldId::Text), text);
+    EXPECT_TRUE(platform->messages.empty());
+    // Both still hidden, their latent captions shown.
+    EXPECT_FALSE(IsWindowVisible(Part(kIdTextField)));
+    EXPECT_TRUE((GetWindowLongPtrW(Part(kIdCodeLatent), GWL_STYLE) & WS_VISIBLE) != 0);
+}
+
+struct MessageCase {
+    const char* name;
+    std::u16string text;
+    std::u16string code;
+    int command;
+    const char* message;
+};
+
+TEST_F(ProgramTest, EachMessageOfCipherAndDecode) {
+    const MessageCase cases[] = {
+        {"no code", u"text", u" \r\n ", kIdCipher, "There is no code"},
+        {"no figures", u"no figures here", u"code", kIdDecode, "There is no ciphered text"},
+        {"too few figures", u"\r\n1234567", u"code", kIdDecode, "Not enough the ciphered text."},
+        {"wrong figures", u"\r\n11111111", u"code", kIdDecode,
+         "With this code the text will not be decoded"},
+    };
+    for (const MessageCase& c : cases) {
+        platform->messages.clear();
+        SetText(FieldId::Text, c.text);
+        SetText(FieldId::Code, {});
+        Type(kIdCodeField, c.code);
+        Click(c.command);
+        EXPECT_EQ(platform->messages, std::vector<std::string>{c.message}) << c.name;
+        EXPECT_EQ(Text(FieldId::Text), c.text) << c.name << ": the text stays";
+    }
+}
+
+TEST_F(ProgramTest, AllocateFocusesAndSelectsAllButAHiddenFieldGivesTheFocusError) {
+    // Only a shown window's fields can take the focus.
+    program->Form1().Show(SW_SHOWNORMAL);
+    PumpMessages();
+    SetText(FieldId::Code, u"abc");
+    Click(kIdAllocateCode);
+    EXPECT_EQ(GetFocus(), Part(kIdCodeField));
+    const textview::TextView& view = program->Field(FieldId::Code).View();
+    EXPECT_EQ(view.Anchor(), 0U);
+    EXPECT_EQ(view.Caret(), 3U);
+    EXPECT_TRUE(platform->messages.empty());
+    Click(kIdHideText);
+    Click(kIdAllocateText);
+    EXPECT_EQ(platform->messages,
+              std::vector<std::string>{"Cannot focus a disabled or invisible window"});
+}
+
+TEST_F(ProgramTest, SaveWritesUtf16AndNeverReplacesAFile) {
+    const std::u16string text = u"Line one\r\nLine \x00e4\r\n";
+    SetText(FieldId::Text, text);
+    const fs::path name = folder.path() / "letter.txt";
+    platform->files = {name, name};
+    Click(kIdSaveText);
+    EXPECT_EQ(Bytes(name), Utf16File(text));
+    Write(name, "keep");
+    Menu(kMenuSaveText);
+    EXPECT_EQ(Bytes(name), "keep");
+    EXPECT_EQ(platform->messages,
+              std::vector<std::string>{
+                  "The file with such name already exists. Replace a name of a file"});
+    // The save dialogs' rules: the filter, the default extension, an empty name.
+    ASSERT_EQ(platform->requests.size(), 2U);
+    const core::FileRequest& request = platform->requests.front();
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.defaultExtension, "txt");
+    EXPECT_EQ(request.filters,
+              (std::vector<core::FileFilter>{{"Text files", "*.txt"}, {"Text files", "*.TXT"}}));
+    EXPECT_TRUE(request.fileName.empty());
+}
+
+struct OpenCase {
+    const char* name;
+    std::string_view bytes;
+    std::u16string text;
+};
+
+TEST_F(ProgramTest, OpenReadsEachEncodingWithCrLfBreaks) {
+    const OpenCase cases[] = {
+        {"UTF-8 with mark, LF", "\xEF\xBB\xBFone\ntwo\xC3\xA4", u"one\r\ntwo\x00e4"},
+        {"UTF-16 LE, lone CR",
+         "\xFF\xFE"
+         "a\0\r\0b\0"sv,
+         u"a\r\nb"},
+        {"UTF-16 BE", "\xFE\xFF\0x\0y"sv, u"xy"},
+        {"ANSI code page 1252", "caf\xE9\r\n", u"caf\x00e9\r\n"},
+    };
+    for (const OpenCase& c : cases) {
+        const fs::path name = folder.path() / "in.txt";
+        Write(name, c.bytes);
+        platform->files = {name};
+        Type(kIdCodeField, u"x");
+        Click(kIdOpenCode);
+        EXPECT_EQ(Text(FieldId::Code), c.text) << c.name;
+        EXPECT_TRUE(program->Field(FieldId::Code).Modified()) << c.name;
+    }
+}
+
+std::wstring ProfileString(const fs::path& file, const wchar_t* key) {
+    wchar_t value[256] = {};
+    GetPrivateProfileStringW(L"fon1", key, L"(missing)", value, 256, file.c_str());
+    return value;
+}
+
+TEST_F(ProgramTest, FontColorAndCarryAreWrittenReadBackByTheSystemAndKeptOverARestart) {
+    core::FontChoice font;
+    LOGFONTW chosen{};
+    chosen.lfHeight = -16;
+    chosen.lfWeight = FW_BOLD;
+    chosen.lfUnderline = TRUE;
+    wcscpy(chosen.lfFaceName, L"Courier New");
+    font.font = chosen;
+    font.face = "Courier New";
+    font.pointSize = 12;
+    font.style = {true, false, true, false};
+    font.color = settings::PlainColor(0, 0, 128);
+    platform->font = font;
+    platform->color = settings::PlainColor(255, 255, 0);
+    Menu(kMenuFontText);
+    Menu(kMenuColorCode);
+    Menu(kMenuCarryText);
+    Menu(kMenuCarryCode);
+    ASSERT_TRUE(platform->messages.empty()) << platform->messages.front();
+
+    const fs::path file = folder.path() / "Velmora Font.ini";
+    const std::wstring style = std::to_wstring(settings::StyleCode(font.style));
+    const std::pair<const wchar_t*, const wchar_t*> keys[] = {
+        {L"ab1", L"12"}, {L"ab2", L"8388608"}, {L"ab3", L"Courier New"}, {L"ab4", style.c_str()},
+        {L"ab6", L"0"},  {L"kab5", L"65535"},  {L"kab6", L"1"},          {L"ab5", L"(missing)"},
+    };
+    for (const auto& [key, value] : keys)
+        EXPECT_EQ(ProfileString(file, key), value) << "key " << key;
+
+    Start();
+    const auto restored = std::any_cast<LOGFONTW>(program->Field(FieldId::Text).Font());
+    EXPECT_STREQ(restored.lfFaceName, L"Courier New");
+    EXPECT_EQ(restored.lfHeight, -16);
+    EXPECT_EQ(restored.lfWeight, FW_BOLD);
+    EXPECT_TRUE(restored.lfUnderline);
+    // The text field wraps now, the code field scrolls both ways.
+    EXPECT_TRUE(program->Field(FieldId::Text).View().Wraps());
+    EXPECT_FALSE(program->Field(FieldId::Code).View().Wraps());
+    EXPECT_EQ(program->Field(FieldId::Code).Background(), RGB(255, 255, 0));
+    EXPECT_EQ(program->Field(FieldId::Text).TextColor(), RGB(0, 0, 128));
+}
+
+TEST_F(ProgramTest, CarryKeepsTheTextTheFlagAndTheTabOrder) {
+    Type(kIdCodeField, u"typed code");
+    Menu(kMenuCarryCode);
+    EXPECT_EQ(Text(FieldId::Code), u"typed code");
+    EXPECT_TRUE(program->Field(FieldId::Code).Modified());
+    const HWND window = program->Form1().Handle();
+    EXPECT_EQ(GetNextDlgTabItem(window, Part(kIdLines), FALSE), Part(kIdCodeField));
+    EXPECT_EQ(GetNextDlgTabItem(window, Part(kIdCodeField), FALSE), Part(kIdTextField));
+}
+
+void SetControlKey(bool down) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+struct DropCase {
+    const char* name;
+    bool control;
+    const wchar_t* file;
+    FieldId into;
+    const char* message;
+};
+
+TEST_F(ProgramTest, DroppedFilesGoIntoTheTextFieldOrWithCtrlIntoTheCodeField) {
+    Write(folder.path() / "first.TXT", "\xEF\xBB\xBF"
+                                       "dropped");
+    Write(folder.path() / "picture.png", "\xEF\xBB\xBF"
+                                         "no");
+    const DropCase cases[] = {
+        {"plain", false, L"first.TXT", FieldId::Text, nullptr},
+        {"with Ctrl", true, L"first.TXT", FieldId::Code, nullptr},
+        {"not a text file", false, L"picture.png", FieldId::Text, "This not a text file."},
+    };
+    for (const DropCase& c : cases) {
+        SetText(FieldId::Text, u"before");
+        SetText(FieldId::Code, u"before");
+        platform->messages.clear();
+        SetControlKey(c.control);
+        const std::wstring name = (folder.path() / c.file).wstring();
+        // Only the first of several files counts.
+        SendMessageW(program->Form1().Handle(), WM_DROPFILES,
+                     reinterpret_cast<WPARAM>(MakeDrop({name, L"C:\\other.txt"})), 0);
+        SetControlKey(false);
+        const FieldId other = c.into == FieldId::Text ? FieldId::Code : FieldId::Text;
+        EXPECT_EQ(Text(c.into), c.message ? u"before" : u"dropped") << c.name;
+        EXPECT_EQ(Text(other), u"before") << c.name;
+        EXPECT_EQ(platform->messages.size(), c.message ? 1U : 0U) << c.name;
+    }
+}
+
+// A key as the field gets it: a character, or a key with Ctrl and Shift as
+// held.
+struct Key {
+    wchar_t character = 0;
+    WPARAM virtualKey = 0;
+    bool control = false;
+    bool shift = false;
+};
+
+Key Char(wchar_t c) {
+    return {c};
+}
+Key Ctrl(WPARAM key) {
+    return {0, key, true};
+}
+Key Press(WPARAM key, bool shift = false) {
+    return {0, key, false, shift};
+}
+
+struct KeyCase {
+    const char* name;
+    std::u16string start;
+    std::vector<Key> keys;
+    std::u16string after;
+    bool modified = true; // any edit marks the field, also one undone
+};
+
+TEST_F(ProgramTest, TheFieldsTakeKeysTheClipboardAndUndo) {
+    const KeyCase cases[] = {
+        {"typing and backspace", u"", {Char(L'a'), Char(L'b'), Char(L'\b')}, u"a"},
+        {"Enter makes CR LF", u"", {Char(L'a'), Char(L'\r'), Char(L'b')}, u"a\r\nb"},
+        {"a pair of surrogates is one character",
+         u"",
+         {Char(0xD83D), Char(0xDE00), Char(L'\b')},
+         u""},
+        {"select all and type over", u"old text", {Ctrl('A'), Char(L'n')}, u"n"},
+        {"copy and paste", u"ab", {Ctrl('A'), Ctrl('C'), Press(VK_END), Ctrl('V')}, u"abab"},
+        {"cut",
+         u"abc",
+         {Press(VK_END), Press(VK_LEFT, true), Ctrl('X'), Press(VK_HOME), Ctrl('V')},
+         u"cab"},
+        {"undo and redo", u"x", {Press(VK_END), Char(L'y'), Ctrl('Z'), Ctrl('Y'), Ctrl('Z')}, u"x"},
+        {"delete a word", u"one two", {Press(VK_END), Char(0x7F)}, u"one "},
+        {"control letters type nothing", u"", {Char(0x01), Char(0x1B)}, u"", false},
+    };
+    const HWND field = Part(kIdTextField);
+    for (const KeyCase& c : cases) {
+        SetText(FieldId::Text, c.start);
+        for (const Key& key : c.keys) {
+            SetControlKey(key.control);
+            BYTE keys[256] = {};
+            GetKeyboardState(keys);
+            keys[VK_SHIFT] = key.shift ? 0x80 : 0;
+            SetKeyboardState(keys);
+            if (key.character != 0)
+                SendMessageW(field, WM_CHAR, key.character, 1);
+            else
+                SendMessageW(field, WM_KEYDOWN, key.virtualKey, 1);
+        }
+        SetControlKey(false);
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+        EXPECT_EQ(Text(FieldId::Text), c.after) << c.name;
+        EXPECT_EQ(program->Field(FieldId::Text).Modified(), c.modified) << c.name;
+    }
+}
+
+// The message loop hands keys to the window's keyboard navigation first:
+// Enter must still reach the field as a line break, Tab must move on.
+TEST_F(ProgramTest, TheMessageLoopGivesEnterToTheFieldAndTabToTheWindow) {
+    const HWND window = program->Form1().Handle();
+    const HWND field = Part(kIdCodeField);
+    const auto press = [&](UINT key, UINT scanCode) {
+        MSG down{field, WM_KEYDOWN, key, static_cast<LPARAM>(1 | scanCode << 16), 0, {}};
+        if (!IsDialogMessageW(window, &down)) {
+            TranslateMessage(&down);
+            DispatchMessageW(&down);
+        }
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (!IsDialogMessageW(window, &message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+        }
+    };
+    program->Form1().Show(SW_SHOWNORMAL);
+    PumpMessages();
+    SetFocus(field);
+    Type(kIdCodeField, u"a");
+    press(VK_RETURN, 0x1C);
+    Type(kIdCodeField, u"b");
+    EXPECT_EQ(Text(FieldId::Code), u"a\r\nb");
+    press(VK_TAB, 0x0F);
+    EXPECT_EQ(GetFocus(), Part(kIdTextField));
+    EXPECT_EQ(Text(FieldId::Code), u"a\r\nb");
+}
+
+TEST_F(ProgramTest, AReadOnlyFieldTakesNoKeys) {
+    SetText(FieldId::Text, u"fixed");
+    program->Field(FieldId::Text).SetReadOnly(true);
+    SendMessageW(Part(kIdTextField), WM_CHAR, L'x', 1);
+    SendMessageW(Part(kIdTextField), WM_CHAR, L'\b', 1);
+    EXPECT_EQ(Text(FieldId::Text), u"fixed");
+    EXPECT_FALSE(program->Field(FieldId::Text).Modified());
+}
+
+TEST_F(ProgramTest, HelpAndProgramSiteGoToThePlatform) {
+    Menu(kMenuHelp);
+    Menu(kMenuProgramSite);
+    EXPECT_EQ(platform->helpShown, 1);
+    ASSERT_EQ(platform->addresses.size(), 1U);
+    EXPECT_EQ(platform->addresses.front().rfind("https://", 0), 0U);
+}
+
+TEST_F(ProgramTest, TheHelpWindowHoldsTheHelpTextReadOnly) {
+    const HWND help = program->Form2().TextField();
+    const int length = GetWindowTextLengthW(help);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    GetWindowTextW(help, text.data(), length + 1);
+    EXPECT_EQ(text.rfind(L"Program \"Velmora\" reliably ciphers the text", 0), 0U);
+    EXPECT_NE(text.find(L"necessary to click  By the button to hide.\r\n"), std::wstring::npos);
+    EXPECT_NE(GetWindowLongPtrW(help, GWL_STYLE) & ES_READONLY, 0);
+    const auto style = GetWindowLongPtrW(program->Form2().Handle(), GWL_STYLE);
+    EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+    RECT client{};
+    GetClientRect(program->Form2().Handle(), &client);
+    EXPECT_EQ(client.right, 491);
+    EXPECT_EQ(client.bottom, 380);
+}
+
+TEST_F(ProgramTest, CloseEndsTheWindowAndTheMessageLoop) {
+    // Clicked without pumping, so that the quit message is still waiting.
+    SendMessageW(Part(kIdClose), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageW(Part(kIdClose), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(program->Form1().Handle(), nullptr);
+    MSG message{};
+    EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+} // namespace
+} // namespace velmora::win32

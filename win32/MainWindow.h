@@ -1,0 +1,86 @@
+// The main window: the aqua panel with the two fields, their captions, the
+// "Lines" check box, the column of command labels and the menu bar. It lays
+// its parts out, scales them to the monitor and keeps them to their anchors;
+// what a command does is decided elsewhere, the window only reports it.
+#pragma once
+
+#include "Gdi.h"
+#include "Layout.h"
+
+#include <shellapi.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmora::win32 {
+
+class MainWindow {
+  public:
+    static constexpr wchar_t kClassName[] = L"VelmoraMainWindow";
+    static constexpr wchar_t kCaption[] = L"Velmora 3";
+
+    // A label or menu item was clicked: its ControlId or MenuId.
+    using CommandHandler = std::function<void(int id)>;
+    // Files were dropped onto the window: all their names, in order.
+    using DropHandler = std::function<void(const std::vector<std::wstring>& names)>;
+
+    MainWindow();
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Makes the window, centred on the screen, hidden until Show.
+    bool Create(HINSTANCE instance);
+    void Show(int showCommand);
+    HWND Handle() const { return window_; }
+    HWND PartWindow(int id) const { return GetDlgItem(window_, id); }
+    unsigned Dpi() const { return dpi_; }
+
+    void SetCommandHandler(CommandHandler handler) { onCommand_ = std::move(handler); }
+    void SetDropHandler(DropHandler handler) { onDrop_ = std::move(handler); }
+    // Asked before the window closes by its close button or system menu.
+    void SetCloseFilter(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
+    // Called after the window has moved to a monitor of another resolution.
+    void SetDpiHandler(std::function<void()> handler) { onDpi_ = std::move(handler); }
+
+    // While busy the window shows the wait cursor wherever the mouse is.
+    void SetBusy(bool busy) { busy_ = busy; }
+
+    // Shows or hides one part (a field, a caption or a command label).
+    void ShowPart(int id, bool visible);
+    bool LinesChecked() const;
+
+  private:
+    template <class Owner> friend LRESULT CALLBACK OwnedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void CreateParts();
+    void CreateMenuBar();
+    void CreateHints();
+    void MakeFonts();
+    void ApplyFonts();
+    void LayOut();
+    Box PlaceOf(const velmora::win32::Part& part, Size client, const Box& column) const;
+    void OnDpiChanged(unsigned dpi, const RECT& suggested);
+    void OnDropFiles(HDROP drop);
+    LRESULT OnControlColor(HDC dc, HWND control);
+    bool OnSetCursor(HWND over);
+    void Paint();
+
+    HWND window_ = nullptr;
+    HWND hints_ = nullptr;
+    unsigned dpi_ = 96;
+    bool busy_ = false;
+    FontHandle windowFont_;
+    FontHandle fieldFont_;
+    FontHandle commandFont_;
+    BrushHandle aqua_;
+    CommandHandler onCommand_;
+    DropHandler onDrop_;
+    std::function<bool()> mayClose_;
+    std::function<void()> onDpi_;
+};
+
+} // namespace velmora::win32

@@ -1,0 +1,27 @@
+// Starts the program: the main window, and its message loop until the
+// window is closed.
+#include "Program.h"
+
+#include <commctrl.h>
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    velmora::win32::Program program;
+    if (!program.Create(instance))
+        return 1;
+    velmora::win32::MainWindow& form1 = program.Form1();
+    form1.Show(showCommand);
+
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // The Tab key moves through the check box and the two fields.
+        if (IsDialogMessageW(form1.Handle(), &message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,42 @@
+// Shows the main window with a sample text and code typed in, for
+// scripts/windows-screenshot to take a picture of; ends after the given
+// number of seconds (default 10).
+#include "Program.h"
+
+#include <windows.h>
+
+#include <cwchar>
+#include <string_view>
+
+namespace {
+
+void Type(HWND field, std::u16string_view text) {
+    SetFocus(field);
+    for (const char16_t unit : text)
+        SendMessageW(field, WM_CHAR, unit == u'\n' ? L'\r' : unit, 1);
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
+    velmora::win32::Program program;
+    if (!program.Create(instance))
+        return 1;
+    velmora::win32::MainWindow& form1 = program.Form1();
+    form1.Show(SW_SHOWNORMAL);
+    Type(form1.PartWindow(velmora::win32::kIdTextField),
+         u"Meet me at the old bridge at nine.\nBring the letters.");
+    Type(form1.PartWindow(velmora::win32::kIdCodeField), u"grey heron over still water");
+
+    const long seconds =
+        arguments != nullptr && *arguments != L'\0' ? std::wcstol(arguments, nullptr, 10) : 10;
+    SetTimer(form1.Handle(), 1, static_cast<UINT>(seconds * 1000), nullptr);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER && message.hwnd == form1.Handle())
+            break;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
