@@ -7,7 +7,7 @@
 // call; every file of the window that sees the view includes this first.
 #undef DrawText
 
-#include "textview/TextSurface.h"
+#include "core/textview/TextSurface.h"
 
 #include <array>
 #include <memory>

@@ -9,7 +9,7 @@
 #include "GdiSurface.h"
 
 #include "core/Field.h"
-#include "textview/TextView.h"
+#include "core/textview/TextView.h"
 
 #include <windows.h>
 
