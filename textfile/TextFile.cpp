@@ -336,7 +336,13 @@ WriteResult CheckNewFile(const fs::path& path) {
         return Fail(path, std::make_error_code(std::errc::no_such_file_or_directory).message());
     }
     if (!fs::is_directory(where)) {
+#ifdef _WIN32
+        // Windows itself reports a path through a file as not found, and a
+        // read of the same path says so: the early check says the same.
+        return Fail(path, std::make_error_code(std::errc::no_such_file_or_directory).message());
+#else
         return Fail(path, std::make_error_code(std::errc::not_a_directory).message());
+#endif
     }
     return {WriteStatus::Written, {}};
 }
