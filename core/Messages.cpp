@@ -4,7 +4,6 @@
 
 #include <new>
 #include <stdexcept>
-#include <system_error>
 
 namespace velmora::core {
 
@@ -17,12 +16,6 @@ std::optional<std::string_view> CheckCipheredText(std::u16string_view text) {
         return kNotEnoughCipheredText;
     }
     return std::nullopt;
-}
-
-bool NameTaken(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
-    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 std::string ErrorText(const std::exception_ptr& error) {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,11 +30,6 @@ inline constexpr std::size_t kFiguresPerUnit = 8;
 // What stops a text from being decoded before the code is even looked at:
 // no figure "1" to "9" in it, or fewer than eight. nullopt: it may decode.
 std::optional<std::string_view> CheckCipheredText(std::u16string_view text);
-
-// Something other than a folder stands at the path, a dangling link
-// included: saving there would replace it. A folder is left to the write,
-// which reports it as a file that cannot be created.
-bool NameTaken(const std::filesystem::path& path);
 
 // The text shown for an error that ended a command: "Out of memory" for a
 // failed allocation or a length beyond any buffer, the error's own text

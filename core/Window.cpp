@@ -142,20 +142,18 @@ void Window::SaveFile(const FieldModel& model) {
     if (!name) {
         return;
     }
-    if (NameTaken(*name)) {
-        platform_.ShowMessage(kNameTaken);
-        return;
-    }
     textfile::WriteResult written;
     {
         const WaitCursor wait(platform_);
-        written = textfile::WriteNewTextFile(*name, model.field().Text());
+        model.field().ReadText(
+            [&](std::u16string_view text) { written = textfile::WriteNewTextFile(*name, text); });
     }
     switch (written.status) {
     case textfile::WriteStatus::Written:
         return;
     case textfile::WriteStatus::Exists:
-        // The name was taken between the test above and the write.
+        // The write refuses a taken name before it touches the text, and
+        // again when it names the file, should the name be taken meanwhile.
         platform_.ShowMessage(kNameTaken);
         return;
     case textfile::WriteStatus::Failed:

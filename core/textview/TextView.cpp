@@ -46,6 +46,15 @@ std::u16string TextView::Text() const {
     return ToCrLf(text_);
 }
 
+void TextView::ReadText(const std::function<void(std::u16string_view)>& use) const {
+    if (text_.find(u'\n') == npos) {
+        use(text_);
+        return;
+    }
+    const std::u16string text = Text();
+    use(text);
+}
+
 std::u16string TextView::SelectedText() const {
     return ToCrLf(
         std::u16string_view(text_).substr(SelectionStart(), SelectionEnd() - SelectionStart()));

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::textview {
@@ -59,6 +60,10 @@ class TextView {
     void SetText(std::u16string&& text);
     // With CR LF line breaks.
     std::u16string Text() const;
+    // Lends `use` the text as Text() gives it, for the length of the call;
+    // a text without line breaks (a ciphered text on one line) is lent as
+    // the view holds it, without a copy.
+    void ReadText(const std::function<void(std::u16string_view)>& use) const;
     std::u16string SelectedText() const;
     // As the view keeps it, with LF line breaks.
     const std::u16string& Buffer() const { return text_; }

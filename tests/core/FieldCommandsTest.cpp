@@ -149,22 +149,6 @@ TEST(CipheredTextCheck, CountsOnlyTheFiguresOneToNine) {
     }
 }
 
-TEST(NameTaken, AnythingButAFolderOrNothing) {
-    TempFolder folder;
-    WriteBytes(folder / "file.txt", "x");
-    std::filesystem::create_directory(folder / "dir.txt");
-    std::filesystem::create_symlink(folder / "gone.txt", folder / "dangling.txt");
-    std::filesystem::create_symlink(folder / "file.txt", folder / "link.txt");
-    const struct {
-        const char* name;
-        bool taken;
-    } cases[] = {{"file.txt", true}, {"dangling.txt", true}, {"link.txt", true},
-                 {"dir.txt", false}, {"free.txt", false},    {"nowhere/x.txt", false}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(core::NameTaken(folder / c.name), c.taken) << c.name;
-    }
-}
-
 TEST(ErrorText, NamesRunningOutOfMemoryAndPassesOtherTexts) {
     EXPECT_EQ(core::ErrorText(std::make_exception_ptr(std::bad_alloc())), "Out of memory");
     EXPECT_EQ(core::ErrorText(std::make_exception_ptr(std::length_error("basic_string"))),

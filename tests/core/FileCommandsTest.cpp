@@ -155,18 +155,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileCommandsTest, RefusesAnExistingNameAndLeavesTheFileAlone) {
     WriteBytes(folder / "old.txt", "old bytes");
+    // A link counts as taken whether or not its target is there.
     fs::create_symlink(folder / "gone.txt", folder / "link.txt");
+    fs::create_symlink(folder / "old.txt", folder / "to-old.txt");
     const std::set<std::string> before = folder.Entries();
     text().SetText(u"new text");
     code().SetText(u"new code");
-    for (const char* name : {"old.txt", "link.txt", "old"}) {
+    const char* const names[] = {"old.txt", "link.txt", "to-old.txt", "old"};
+    for (const char* name : names) {
         SCOPED_TRACE(name);
         platform().messages.clear();
         Save(FieldId::Text, folder / name);
         Save(FieldId::Code, folder / name);
         EXPECT_EQ(platform().messages, (std::vector<std::string>{kNameTaken, kNameTaken}));
     }
-    EXPECT_EQ(platform().messageUnderWait, std::vector<bool>(6, false));
+    EXPECT_EQ(platform().messageUnderWait, std::vector<bool>(2 * std::size(names), false));
     EXPECT_EQ(ReadBytes(folder / "old.txt"), "old bytes");
     EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
     EXPECT_FALSE(fs::exists(folder / "gone.txt"));

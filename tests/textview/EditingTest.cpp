@@ -69,6 +69,24 @@ TEST_F(EditingTest, ANewTextHasCrLfBreaksAndKeepsSeparators) {
     EXPECT_EQ(edits, 0) << "a new text is not an edit";
 }
 
+// A save reads the text through ReadText: a text on one line is lent where
+// the view holds it (a ciphered text of millions of figures is not copied
+// once more), one with line breaks as CR LF.
+TEST_F(EditingTest, LendsItsTextAsCrLfWithoutACopyOfOneLine) {
+    for (const std::u16string& text :
+         {std::u16string(u"one line \u2029 of figures 123"), std::u16string(u"a\nb\r\n")}) {
+        view.SetText(std::u16string(text));
+        const bool oneLine = view.Buffer().find(u'\n') == std::u16string::npos;
+        int calls = 0;
+        view.ReadText([&](std::u16string_view lent) {
+            ++calls;
+            EXPECT_EQ(Show(lent), Text());
+            EXPECT_EQ(lent.data() == view.Buffer().data(), oneLine) << Show(text);
+        });
+        EXPECT_EQ(calls, 1);
+    }
+}
+
 struct MoveCase {
     const char* name;
     std::u16string text;
