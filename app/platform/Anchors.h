@@ -1,12 +1,12 @@
 // Absolute placement with anchors: each child keeps its distance to the
-// parent's edges it is anchored to when the parent is resized. A child
-// anchored to neither the left nor the right edge keeps its centre at the
-// same proportion of the parent's width (and likewise for top and bottom).
+// parent's edges it is anchored to when the parent is resized, by the
+// core's rule (core/Anchors.h).
 #pragma once
+
+#include "core/Anchors.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -15,16 +15,11 @@
 namespace velmora::platform {
 
 enum Anchor : unsigned {
-    AnchorLeft = 1u,
-    AnchorTop = 2u,
-    AnchorRight = 4u,
-    AnchorBottom = 8u,
+    AnchorLeft = core::kAnchorLeft,
+    AnchorTop = core::kAnchorTop,
+    AnchorRight = core::kAnchorRight,
+    AnchorBottom = core::kAnchorBottom,
 };
-
-// The geometry of a child with the given anchors, placed at `designed` in a
-// parent of `designedParent` size, once the parent is `parent` large.
-QRect AnchoredGeometry(const QRect& designed, unsigned anchors, const QSize& designedParent,
-                       const QSize& parent);
 
 class AnchorSet : public QObject {
   public:
@@ -44,7 +39,7 @@ class AnchorSet : public QObject {
   private:
     struct Item {
         QPointer<QWidget> widget;
-        QRect designed;
+        core::Box designed;
         unsigned anchors;
     };
     QWidget* parent_;

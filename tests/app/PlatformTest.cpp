@@ -19,54 +19,6 @@ using namespace velmora::platform;
 
 namespace {
 
-struct AnchorCase {
-    const char* name;
-    unsigned anchors;
-    QSize parent;
-    QRect expected;
-};
-
-void PrintTo(const AnchorCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class AnchoredGeometryTest : public ::testing::TestWithParam<AnchorCase> {};
-
-TEST_P(AnchoredGeometryTest, KeepsTheAnchoredDistances) {
-    const AnchorCase& c = GetParam();
-    const QRect designed{10, 20, 30, 40};
-    EXPECT_EQ(AnchoredGeometry(designed, c.anchors, {100, 100}, c.parent), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Anchors, AnchoredGeometryTest,
-    ::testing::Values(AnchorCase{"LeftTop", AnchorLeft | AnchorTop, {200, 130}, {10, 20, 30, 40}},
-                      AnchorCase{"AllFour",
-                                 AnchorLeft | AnchorTop | AnchorRight | AnchorBottom,
-                                 {200, 130},
-                                 {10, 20, 130, 70}},
-                      AnchorCase{
-                          "RightBottom", AnchorRight | AnchorBottom, {200, 130}, {110, 50, 30, 40}},
-                      AnchorCase{"LeftRightBottom",
-                                 AnchorLeft | AnchorRight | AnchorBottom,
-                                 {200, 130},
-                                 {10, 50, 130, 40}},
-                      AnchorCase{"TopRightBottom",
-                                 AnchorTop | AnchorRight | AnchorBottom,
-                                 {200, 130},
-                                 {110, 20, 30, 70}},
-                      // Neither edge of an axis: the centre keeps its proportion (25 of
-                      // 100 wide becomes 50 of 200; 40 of 100 high becomes 52 of 130).
-                      AnchorCase{"NoneCentreProportional", 0u, {200, 130}, {35, 32, 30, 40}},
-                      AnchorCase{"TopOnly", AnchorTop, {200, 130}, {35, 20, 30, 40}},
-                      // A parent that shrank past the child's size leaves it no size, not
-                      // a negative one.
-                      AnchorCase{"ShrunkPastZero",
-                                 AnchorLeft | AnchorTop | AnchorRight | AnchorBottom,
-                                 {50, 50},
-                                 {10, 20, 0, 0}}),
-    CaseName());
-
 TEST(AnchorSet, FollowsEveryResizeWithoutDrift) {
     QWidget parent;
     parent.resize(100, 100);
