@@ -9,7 +9,7 @@ bool NeedsTextView(std::u16string_view text) {
         return true;
     std::size_t line = 0;
     for (const char16_t c : text) {
-        if (c == u'\r' || c == u'\n' || c == u'\u2029')
+        if (c == u'\r' || c == u'\n')
             line = 0;
         else if (++line > kLongLine)
             return true;

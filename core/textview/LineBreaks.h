@@ -19,8 +19,11 @@ namespace velmora::textview {
 inline constexpr std::size_t kLargeText = std::size_t{1} << 18;
 inline constexpr std::size_t kLongLine = 10000;
 
-// Lines end at CR, LF and U+2029, the paragraph separator stock editors
-// keep their lines apart with.
+// Lines end at CR and LF only, as the view's rows do: a U+2029 is kept as
+// a character in a row, so a text whose lines are long only between such
+// separators goes to the view, which keeps the user's separators, rather
+// than to a stock editor, which would end its lines there and give them
+// back as CR LF.
 bool NeedsTextView(std::u16string_view text);
 
 // CR LF, lone CR and lone LF each become one LF; nothing else changes

@@ -1,5 +1,6 @@
 // Line breaks on the way into the view, and which texts need it.
 #include "core/textview/LineBreaks.h"
+#include "core/textview/TextView.h"
 
 #include "Fakes.h"
 
@@ -34,26 +35,38 @@ TEST(LineBreaksTest, BreaksComeInAsLfAndGoOutAsCrLf) {
     }
 }
 
+// The rule's lines are the view's unwrapped rows: only CR and LF end one.
 TEST(LineBreaksTest, LongLinesAndLargeTextsNeedTheView) {
     const std::u16string line(kLongLine, u'7');
     const struct {
         const char* name;
         std::u16string text;
         bool needs;
+        std::size_t rows;
     } cases[] = {
-        {"a line just short enough", line, false},
-        {"one unit more", line + u"7", true},
-        {"broken by CR LF", line + u"\r\n" + line, false},
-        {"broken by a lone CR", line + u"\r" + line, false},
-        {"broken by a lone LF", line + u"\n" + line, false},
-        {"broken by U+2029", line + u"\u2029" + line, false},
-        {"U+2028 does not break it", line + u"\u2028" + line, true},
+        {"a line just short enough", line, false, 1},
+        {"one unit more", line + u"7", true, 1},
+        {"broken by CR LF", line + u"\r\n" + line, false, 2},
+        {"broken by a lone CR", line + u"\r" + line, false, 2},
+        {"broken by a lone LF", line + u"\n" + line, false, 2},
+        // A stock editor would end its line there and give it back as CR LF;
+        // the view keeps the separator in its row.
+        {"U+2029 does not break it", line + u"\u2029" + line, true, 1},
+        {"U+2028 does not break it", line + u"\u2028" + line, true, 1},
         {"short lines, large text",
-         std::u16string(kLargeText / 2, u'\n') + std::u16string(kLargeText / 2 + 1, u'\n'), true},
-        {"short lines, just small enough", std::u16string(kLargeText, u'\n'), false},
+         std::u16string(kLargeText / 2, u'\n') + std::u16string(kLargeText / 2 + 1, u'\n'), true,
+         kLargeText + 2},
+        {"short lines, just small enough", std::u16string(kLargeText, u'\n'), false,
+         kLargeText + 1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(NeedsTextView(c.text), c.needs) << c.name;
+    const FakeMeasurer measurer;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NeedsTextView(c.text), c.needs);
+        TextView view(measurer);
+        view.SetText(std::u16string(c.text));
+        EXPECT_EQ(view.RowCount(), c.rows);
+    }
 }
 
 } // namespace
