@@ -5,6 +5,7 @@
 #include "platform/LongTextView.h"
 #include "platform/MemoField.h"
 
+#include "BoundaryCases.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -26,16 +27,6 @@ namespace {
 // A line long enough that the field takes the view for huge texts.
 const std::u16string kLongLine(MemoField::kLongLine + 1, u'7');
 
-struct TextCase {
-    const char* name;
-    std::u16string set;
-    std::u16string read;
-};
-
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class LongTextBoundaryTest : public ::testing::TestWithParam<TextCase> {};
 
 // Each case behind a long line, given as a view and as a string given away.
@@ -49,28 +40,28 @@ TEST_P(LongTextBoundaryTest, ReadsBackAsTheStockEditorDid) {
     EXPECT_EQ(Show(field.Text()), Show(read));
     field.SetText(std::u16string(set));
     EXPECT_EQ(Show(field.Text()), Show(read));
+    field.ReadText([&](std::u16string_view lent) { EXPECT_EQ(Show(lent), Show(read)); });
     field.SelectAll();
     EXPECT_EQ(Show(field.SelectedText()), Show(read));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LongTextBoundaryTest,
-    ::testing::Values(
-        TextCase{"CrLf", u"\r\none\r\ntwo", u"\r\none\r\ntwo"},
-        TextCase{"TrailingAndEmptyLines", u"\r\n\r\nx\r\n\r\n", u"\r\n\r\nx\r\n\r\n"},
-        TextCase{"LoneLf", u"\none\ntwo\n", u"\r\none\r\ntwo\r\n"},
-        TextCase{"LoneCr", u"\rone\rtwo\r", u"\r\none\r\ntwo\r\n"},
-        TextCase{"CrBeforeCrLf", u"a\r\r\nb", u"a\r\n\r\nb"},
-        TextCase{"LfCr", u"a\n\rb", u"a\r\n\r\nb"},
-        TextCase{"SurrogatePairs", u"\U0001F600 \U00010348\U0001F9ED",
-                 u"\U0001F600 \U00010348\U0001F9ED"},
-        TextCase{"LoneSurrogates", std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)},
-                 std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)}},
-        TextCase{"NoBreakSpaceAndLineSeparator", u"a\u00A0b\u2028c", u"a\u00A0b\u2028c"},
-        TextCase{"TabAndNul", std::u16string{u'a', u'\t', u'\0', u'b'},
-                 std::u16string{u'a', u'\t', u'\0', u'b'}},
-        TextCase{"ParagraphSeparatorStays", u"a\u2029b", u"a\u2029b"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, LongTextBoundaryTest,
+                         ::testing::ValuesIn(BoundaryCases({"ParagraphSeparatorStays", u"a\u2029b",
+                                                            u"a\u2029b"})),
+                         CaseName());
+
+// Lines long only between paragraph separators make one long row in the
+// view: the field takes the view, which gives the separators back as they
+// were (a stock editor would end its lines there and return CR LF).
+TEST(LongTextSwitch, AParagraphSeparatorDoesNotShortenALine) {
+    QWidget window;
+    MemoField field(&window);
+    const std::u16string half(MemoField::kLongLine / 2 + 1, u'7');
+    const std::u16string text = half + u"\u2029" + half;
+    field.SetText(std::u16string_view(text));
+    EXPECT_TRUE(field.UsesLongTextView());
+    EXPECT_TRUE(field.Text() == text);
+}
 
 // A field shown in a window, holding one line of 30,000 figures.
 class LongFieldTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "platform/MemoField.h"
 #include "platform/ErrorHandler.h"
 
+#include "BoundaryCases.h"
 #include "WindowFixture.h"
 
 #include <QApplication>
@@ -15,16 +16,6 @@ using velmora::platform::ScrollBars;
 
 namespace {
 
-struct TextCase {
-    const char* name;
-    std::u16string set;
-    std::u16string read;
-};
-
-void PrintTo(const TextCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class MemoTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(MemoTextTest, ReadsBackWithCrLfLineBreaks) {
@@ -32,28 +23,13 @@ TEST_P(MemoTextTest, ReadsBackWithCrLfLineBreaks) {
     MemoField field(&window);
     field.SetText(GetParam().set);
     EXPECT_EQ(Show(field.Text()), Show(GetParam().read));
+    field.ReadText([](std::u16string_view lent) { EXPECT_EQ(Show(lent), Show(GetParam().read)); });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundary, MemoTextTest,
-    ::testing::Values(
-        TextCase{"Empty", u"", u""}, TextCase{"CrLf", u"one\r\ntwo", u"one\r\ntwo"},
-        TextCase{"TrailingAndEmptyLines", u"\r\n\r\nx\r\n\r\n", u"\r\n\r\nx\r\n\r\n"},
-        TextCase{"LoneLf", u"one\ntwo\n", u"one\r\ntwo\r\n"},
-        TextCase{"LoneCr", u"one\rtwo\r", u"one\r\ntwo\r\n"},
-        TextCase{"CrBeforeCrLf", u"a\r\r\nb", u"a\r\n\r\nb"},
-        TextCase{"LfCr", u"a\n\rb", u"a\r\n\r\nb"},
-        TextCase{"SurrogatePairs", u"\U0001F600 \U00010348\U0001F9ED",
-                 u"\U0001F600 \U00010348\U0001F9ED"},
-        TextCase{"LoneSurrogates", std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)},
-                 std::u16string{u'a', char16_t(0xD800), u'b', char16_t(0xDC00)}},
-        // The editor's plain-text export would turn these into a space
-        // and a line break; the field must not.
-        TextCase{"NoBreakSpaceAndLineSeparator", u"a\u00A0b\u2028c", u"a\u00A0b\u2028c"},
-        TextCase{"TabAndNul", std::u16string{u'a', u'\t', u'\0', u'b'},
-                 std::u16string{u'a', u'\t', u'\0', u'b'}},
-        TextCase{"ParagraphSeparatorEndsALine", u"a\u2029b", u"a\r\nb"}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Boundary, MemoTextTest,
+                         ::testing::ValuesIn(BoundaryCases({"ParagraphSeparatorEndsALine",
+                                                            u"a\u2029b", u"a\r\nb"})),
+                         CaseName());
 
 class MemoFieldTest : public ::testing::Test {
   protected:

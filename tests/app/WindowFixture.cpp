@@ -1,7 +1,5 @@
 #include "WindowFixture.h"
 
-#include "CipherSteps.h"
-
 #include <QApplication>
 #include <QTest>
 #include <QTextCursor>
@@ -66,26 +64,6 @@ std::vector<QString> WindowFixture::MessageTexts() const {
     for (const CapturedMessage& m : messages)
         texts.push_back(m.text);
     return texts;
-}
-
-std::u16string Ciphered(std::u16string_view code, std::u16string_view text, bool lines) {
-    velmora::CodeTable table;
-    velmora::BuildCodeDigits(table, code);
-    return velmora::FormatCipheredText(velmora::CipherText(table, text), lines);
-}
-
-std::string Show(std::u16string_view text) {
-    std::string out;
-    for (const char16_t c : text) {
-        if (c >= 0x20 && c < 0x7f) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            char buffer[12];
-            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
-            out += buffer;
-        }
-    }
-    return out;
 }
 
 bool WaitCursorShown() {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "Cipher.h"
+#include "EngineText.h"
 #include "TestFiles.h"
+#include "TestText.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "platform/Dialogs.h"
@@ -53,17 +55,8 @@ class WindowFixture : public ::testing::Test {
     std::filesystem::path previousFolder_;
 };
 
-// What the engine makes of the text with the code, as the window shows it.
-std::u16string Ciphered(std::u16string_view code, std::u16string_view text, bool lines);
-
-// Printable form of a UTF-16 string for failure messages.
-std::string Show(std::u16string_view text);
+using velmora::test::CaseName;
+using velmora::test::Ciphered;
+using velmora::test::Show;
 
 bool WaitCursorShown();
-
-// Names a parameterised case after the `name` field of its parameter.
-struct CaseName {
-    template <class T> std::string operator()(const ::testing::TestParamInfo<T>& info) const {
-        return info.param.name;
-    }
-};

@@ -8,6 +8,7 @@
 #include "CipherSteps.h"
 #include "Reference.h"
 #include "Tables.h"
+#include "ToggleCheck.h"
 
 namespace {
 
@@ -84,24 +85,10 @@ TEST(ApplyToggles, AgreesWithBitByBitFlipsAcrossBlocks) {
     for (const std::u16string code : {u"one block", u"\uFFFF"}) {
         const CodeTable table = Built(code);
         for (std::size_t total : {2U, 6U, 12288U, 30000U}) {
-            SCOPED_TRACE(testing::Message()
-                         << "blocks " << table.CodeBlockCount << ", bytes " << total);
-            std::mt19937 rng(Seed);
-            ToggleState state = StartToggles(table, total);
-            reference::Toggles literal(table.CodeDigits, total);
-            for (std::size_t done = 0; done < total;) {
-                const std::size_t n = std::min<std::size_t>(12288, total - done);
-                std::vector<std::uint8_t> fast(n), slow(n);
-                for (std::size_t i = 0; i < n; ++i) {
-                    fast[i] = slow[i] = static_cast<std::uint8_t>(rng());
-                }
-                ApplyToggles(table, state, fast.data(), n);
-                literal.Apply(table.CodeDigits, static_cast<std::size_t>(table.CodeBlockCount),
-                              slow.data(), n);
-                ASSERT_EQ(fast, slow) << "at byte " << done;
-                ASSERT_EQ(state.ToggleCursor, literal.Cursor);
-                done += n;
-            }
+            reference::ExpectTogglesAgree(
+                table, total, Seed, [&](ToggleState& state, std::uint8_t* bytes, std::size_t n) {
+                    ApplyToggles(table, state, bytes, n);
+                });
         }
     }
 }

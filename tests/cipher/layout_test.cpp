@@ -70,20 +70,40 @@ TEST(ReducedShift, ValuesAboveTheBoundAreFoldedBack) {
     }
 }
 
+// The figure order against the literal one, from a few figures to texts
+// whose passes carry two and three rounds; restoring it gives the figures
+// back.
 TEST(ArrangeFigures, AgreesWithTheLiteralOrderAndRestores) {
-    CodeTable table;
-    BuildCodeDigits(table, u"arrangement");
-    std::mt19937 rng(20261215);
-    for (std::size_t n : {8U, 16U, 24U, 72U, 280U, 1000U, 49152U, 49160U}) {
-        std::string figures(n, '1');
+    const struct {
+        const char16_t* code;
+        std::size_t figures;
+    } cases[] = {
+        {u"arrangement", 8},
+        {u"arrangement", 16},
+        {u"arrangement", 24},
+        {u"arrangement", 72},
+        {u"arrangement", 280},
+        {u"arrangement", 1000},
+        {u"arrangement", 49152},
+        {u"arrangement", 49160},
+        {u"a long arrangement", 65536},
+        {u"a long arrangement", detail::ThreeRoundsFrom + 16},
+    };
+    for (const auto& c : cases) {
+        const std::uint32_t seed = 20261215 + static_cast<std::uint32_t>(c.figures);
+        SCOPED_TRACE(testing::Message() << "figures " << c.figures << ", seed " << seed);
+        CodeTable table;
+        BuildCodeDigits(table, c.code);
+        std::mt19937 rng(seed);
+        std::string figures(c.figures, '1');
         for (auto& f : figures) {
             f = static_cast<char>('1' + rng() % 9);
         }
         std::string arranged = figures;
         ArrangeFigures(table, arranged);
-        ASSERT_EQ(arranged, reference::Arrange(figures, table.CodeShifts)) << n;
+        ASSERT_EQ(arranged, reference::Arrange(figures, table.CodeShifts));
         RestoreFigureOrder(table, arranged);
-        ASSERT_EQ(arranged, figures) << n;
+        ASSERT_EQ(arranged, figures);
     }
 }
 

@@ -143,24 +143,4 @@ TEST(FoldRounds, ElevenRoundsInPassesAgreeAndRestore) {
     }
 }
 
-// The figure order of long texts, where passes carry two and three rounds,
-// against the literal one; restoring it gives the figures back.
-TEST(ArrangeFigures, LongFigureStringsAgreeWithTheLiteralOrder) {
-    CodeTable table;
-    BuildCodeDigits(table, u"a long arrangement");
-    std::mt19937 rng(Seed);
-    for (std::size_t n : {std::size_t{65536}, detail::ThreeRoundsFrom + 16}) {
-        std::string figures(n, '1');
-        for (auto& f : figures) {
-            f = static_cast<char>('1' + rng() % 9);
-        }
-        std::string arranged = figures;
-        ArrangeFigures(table, arranged);
-        ASSERT_EQ(arranged, reference::Arrange(figures, table.CodeShifts))
-            << "seed=" << Seed << " n=" << n;
-        RestoreFigureOrder(table, arranged);
-        ASSERT_EQ(arranged, figures) << "seed=" << Seed << " n=" << n;
-    }
-}
-
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "CipherSteps.h"
 #include "Reference.h"
+#include "ToggleCheck.h"
 #include "Toggles.h"
 
 namespace {
@@ -24,25 +25,10 @@ TEST(ToggleSweeps, AgreeWithBitByBitFlipsOverManyBlocks) {
         CodeTable table;
         BuildCodeDigits(table, code);
         for (std::size_t total : {2U, 12287U, 12288U, 12290U, 7 * 12288U + 1000U}) {
-            SCOPED_TRACE(testing::Message() << "blocks " << table.CodeBlockCount << ", bytes "
-                                            << total << ", seed " << Seed);
-            std::mt19937 rng(Seed);
             detail::ToggleSweeps sweeps(table);
-            ToggleState state = StartToggles(table, total);
-            reference::Toggles literal(table.CodeDigits, total);
-            for (std::size_t done = 0; done < total;) {
-                const std::size_t n = std::min<std::size_t>(12288, total - done);
-                std::vector<std::uint8_t> fast(n), slow(n);
-                for (std::size_t i = 0; i < n; ++i) {
-                    fast[i] = slow[i] = static_cast<std::uint8_t>(rng());
-                }
-                sweeps.Apply(state, fast.data(), n);
-                literal.Apply(table.CodeDigits, static_cast<std::size_t>(table.CodeBlockCount),
-                              slow.data(), n);
-                ASSERT_EQ(fast, slow) << "at byte " << done;
-                ASSERT_EQ(state.ToggleCursor, literal.Cursor);
-                done += n;
-            }
+            reference::ExpectTogglesAgree(table, total, Seed,
+                                          [&](ToggleState& state, std::uint8_t* bytes,
+                                              std::size_t n) { sweeps.Apply(state, bytes, n); });
         }
     }
 }

@@ -2,10 +2,10 @@
 // started in a fresh folder (where the settings file lives).
 #pragma once
 
+#include "EngineText.h"
 #include "FakeScreen.h"
 #include "TestFiles.h"
-
-#include "CipherSteps.h"
+#include "TestText.h"
 
 #include <gtest/gtest.h>
 
@@ -35,35 +35,6 @@ class CoreWindowTest : public ::testing::Test {
 
     TempFolder folder;
     FakeWindow screen;
-};
-
-// What the engine makes of the text with the code, as the window shows it.
-inline std::u16string Ciphered(std::u16string_view code, std::u16string_view text, bool lines) {
-    CodeTable table;
-    BuildCodeDigits(table, code);
-    return FormatCipheredText(CipherText(table, text), lines);
-}
-
-// Printable form of a UTF-16 string for failure messages.
-inline std::string Show(std::u16string_view text) {
-    std::string out;
-    for (const char16_t c : text) {
-        if (c >= 0x20 && c < 0x7f) {
-            out.push_back(static_cast<char>(c));
-        } else {
-            char buffer[12];
-            std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
-            out += buffer;
-        }
-    }
-    return out;
-}
-
-// Names a parameterised case after the `name` field of its parameter.
-struct CaseName {
-    template <class T> std::string operator()(const ::testing::TestParamInfo<T>& info) const {
-        return info.param.name;
-    }
 };
 
 } // namespace velmora::test

@@ -39,8 +39,24 @@ core::FontChoice Chosen(const char* face, int points, FontStyle style, ColorValu
     return choice;
 }
 
+enum class Command { Font, Color, Carry };
+
 class SettingsCommandsTest : public CoreWindowTest {
   protected:
+    void Run(Command command, FieldId id) {
+        switch (command) {
+        case Command::Font:
+            window().ChooseFont(id);
+            return;
+        case Command::Color:
+            window().ChooseColor(id);
+            return;
+        case Command::Carry:
+            window().SwitchCarry(id);
+            return;
+        }
+    }
+
     fs::path Settings() const { return folder / "Velmora Font.ini"; }
     std::vector<std::string> SettingsLines() const { return Lines(ReadBytes(Settings())); }
 
@@ -67,8 +83,6 @@ const std::string kEdited = "; Velmora display settings\r\n"
                             "[last]\r\n"
                             "x=1\r\n";
 
-enum class Command { Font, Color, Carry };
-
 struct CommandCase {
     const char* name;
     Command command;
@@ -91,17 +105,7 @@ TEST_P(CommandFileTest, RewritesOnlyItsOwnKeysInTheirOrder) {
                                  : Chosen("DejaVu Serif", 9, {false, true, true, false}, 255));
     platform().colorAnswers.push_back(c.field == FieldId::Text ? 255 : 65280);
 
-    switch (c.command) {
-    case Command::Font:
-        window().ChooseFont(c.field);
-        break;
-    case Command::Color:
-        window().ChooseColor(c.field);
-        break;
-    case Command::Carry:
-        window().SwitchCarry(c.field);
-        break;
-    }
+    Run(c.command, c.field);
 
     std::vector<std::string> expected = Lines(kEdited);
     for (const auto& [index, text] : c.replaced) {
@@ -316,17 +320,7 @@ TEST_P(WriteFailureTest, ShowsTheMessageAndKeepsTheFieldUnlessCarry) {
     platform().colorAnswers.push_back(255);
     FakeTextField& mine = field(c.field);
 
-    switch (c.command) {
-    case Command::Font:
-        window().ChooseFont(c.field);
-        break;
-    case Command::Color:
-        window().ChooseColor(c.field);
-        break;
-    case Command::Carry:
-        window().SwitchCarry(c.field);
-        break;
-    }
+    Run(c.command, c.field);
     EXPECT_EQ(platform().messages,
               std::vector<std::string>{"Unable to write to " + Settings().string()});
     EXPECT_TRUE(mine.fontChanges.empty());

@@ -13,17 +13,17 @@
 #include <unistd.h>
 
 #include "ChildProcess.h"
+#include "TestFiles.h"
 #include "core/DisplaySettings.h"
-#include "TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace velmora::settings;
+using velmora::test::ReadBytes;
 using velmora::test::RunInChild;
-using velmora::testing::ReadBytes;
-using velmora::testing::TempFolder;
-using velmora::testing::WriteBytes;
+using velmora::test::TempFolder;
+using velmora::test::WriteBytes;
 
 const char* const kUnableToWrite = "Unable to write to %s";
 
@@ -37,9 +37,9 @@ const std::string OldFile = "; kept by hand\n[fon1]\nab1=10\nab3=Courier New\n"
 class SettingsFaults : public ::testing::Test {
   protected:
     TempFolder folder;
-    fs::path path = SettingsPath(folder.Path());
+    fs::path path = SettingsPath(folder.path());
 
-    std::set<std::string> Names() const { return folder.Names(); }
+    std::set<std::string> Names() const { return folder.Entries(); }
 };
 
 // The error's message as the child saw it, or why it could not try.
@@ -79,7 +79,7 @@ TEST_F(SettingsFaults, AWriteThatFailsPartWayKeepsTheOldFileAndLeavesNothing) {
 }
 
 TEST_F(SettingsFaults, AReadOnlyFileIsRefusedAndKept) {
-    fs::permissions(folder.Path(), fs::perms::all); // only the file's own bits may stop a write
+    fs::permissions(folder.path(), fs::perms::all); // only the file's own bits may stop a write
     WriteBytes(path, OldFile);
 
     fs::permissions(path, fs::perms::all);
@@ -126,14 +126,14 @@ TEST_F(SettingsFaults, AWritableFileInAReadOnlyFolderIsRewrittenInPlace) {
     const bool root = geteuid() == 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::permissions(folder.Path(), fs::perms::all);
+        fs::permissions(folder.path(), fs::perms::all);
         fs::remove(path);
         WriteBytes(path, OldFile);
         fs::permissions(path, fs::perms::all);
         if (root) { // the user's own file, for the replacement to be allowed at all
             ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
         }
-        fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+        fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec |
                                            fs::perms::group_read | fs::perms::group_exec |
                                            fs::perms::others_read | fs::perms::others_exec);
 
@@ -172,7 +172,7 @@ TEST_F(SettingsFaults, AWritableFileInAReadOnlyFolderIsRewrittenInPlace) {
         EXPECT_EQ(ReadBytes(path), c.after);
         EXPECT_EQ(Names(), std::set<std::string>{"Velmora Font.ini"});
     }
-    fs::permissions(folder.Path(), fs::perms::all);
+    fs::permissions(folder.path(), fs::perms::all);
 }
 
 // The settings were read at start-up; then the file, or its folder, went
@@ -202,13 +202,13 @@ TEST_F(SettingsFaults, WhatVanishedAfterStartUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TempFolder start;
-        const fs::path file = SettingsPath(start.Path());
+        const fs::path file = SettingsPath(start.path());
         WriteBytes(file, OldFile);
         const auto settings = LoadDisplaySettings(file);
         ASSERT_TRUE(settings);
         EXPECT_EQ(settings->text.size, 10);
 
-        c.vanish(start.Path(), file);
+        c.vanish(start.path(), file);
         const WriteResult result = WriteBackground(file, Field::Text, 255);
         EXPECT_EQ(result.path, file);
         if (c.written) {

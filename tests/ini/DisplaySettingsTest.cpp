@@ -1,7 +1,7 @@
 // The twelve display keys: their defaults, the orders in which they are
 // written, the style codes and the colour values.
 #include "core/DisplaySettings.h"
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@ namespace fs = std::filesystem;
 namespace velmora::settings {
 namespace {
 
-using velmora::testing::ReadBytes;
-using velmora::testing::TempFolder;
-using velmora::testing::WriteBytes;
+using velmora::test::ReadBytes;
+using velmora::test::TempFolder;
+using velmora::test::WriteBytes;
 
 TEST(SettingsPath, OneSeparatorBeforeTheName) {
     if (fs::path::preferred_separator != '/') {
@@ -88,7 +88,7 @@ TEST(ReadDisplaySettings, EveryKeyGoesToItsField) {
 class DisplaySettingsFile : public ::testing::Test {
   protected:
     TempFolder folder;
-    fs::path path = SettingsPath(folder.Path());
+    fs::path path = SettingsPath(folder.path());
 };
 
 TEST_F(DisplaySettingsFile, NoRegularFileMeansNothingToApply) {
@@ -143,7 +143,7 @@ struct FixtureCase {
 class SettingsFixture : public ::testing::TestWithParam<FixtureCase> {
   protected:
     TempFolder folder;
-    fs::path path = SettingsPath(folder.Path());
+    fs::path path = SettingsPath(folder.path());
 };
 
 TEST_P(SettingsFixture, FacesReadWholeBeforeAndAfterAWrite) {
@@ -178,7 +178,7 @@ TEST_F(DisplaySettingsFile, FailedWriteNamesTheSettingsPath) {
     const WriteResult result = WriteCarry(path, Field::Text, 1);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(FormatPathMessage("Unable to write to %s", result.path),
-              "Unable to write to " + PathText(folder.Path() / "Velmora Font.ini"));
+              "Unable to write to " + PathText(folder.path() / "Velmora Font.ini"));
 }
 
 TEST(Carry, FlagsAndScrollBars) {

@@ -1,7 +1,7 @@
 // The settings file on disk: created by the first write, replaced whole and
 // never damaged by a failed write, read as missing when it cannot be read.
 #include "core/IniFile.h"
-#include "TempFolder.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 namespace velmora::settings {
 namespace {
 
-using velmora::testing::ReadBytes;
-using velmora::testing::TempFolder;
-using velmora::testing::WriteBytes;
+using velmora::test::ReadBytes;
+using velmora::test::TempFolder;
+using velmora::test::WriteBytes;
 
 class IniFileTest : public ::testing::Test {
   protected:
@@ -37,7 +37,7 @@ TEST_F(IniFileTest, MissingFileReadsAsMissingKeysAndFirstWriteCreatesIt) {
     ASSERT_TRUE(result.ok()) << result.error.message();
     EXPECT_TRUE(file.Exists());
     EXPECT_EQ(ReadBytes(path), "[fon1]\nkab5=-16777208\n");
-    EXPECT_EQ(folder.Names(), std::set<std::string>{"Velmora Font.ini"});
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"Velmora Font.ini"});
 }
 
 TEST_F(IniFileTest, WriteKeepsTheRestOfTheFileByteForByte) {
@@ -62,7 +62,7 @@ TEST_F(IniFileTest, SeveralEntriesGoInOneReplacementOrNotAtAll) {
     const WriteResult result = file.Write("fon1", bad);
     EXPECT_EQ(result.error, std::errc::invalid_argument);
     EXPECT_EQ(ReadBytes(path), "[fon1]\nab2=20\nab1=10\nab4=2\nab3=Serif\n");
-    EXPECT_EQ(folder.Names(), std::set<std::string>{"Velmora Font.ini"});
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"Velmora Font.ini"});
 }
 
 // Places where no settings file can be written. Tests run as root, which no
@@ -85,7 +85,7 @@ TEST_F(IniFileTest, UnwritablePlacesFailAndLeaveNothingBehind) {
         EXPECT_EQ(result.path, place);
     }
     EXPECT_TRUE(fs::is_empty(path));
-    EXPECT_EQ(folder.Names(), (std::set<std::string>{"Velmora Font.ini", "plain"}));
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"Velmora Font.ini", "plain"}));
     EXPECT_EQ(ReadBytes(folder / "plain"), "x");
 }
 
@@ -100,7 +100,7 @@ TEST_F(IniFileTest, ReadOnlyFileIsNotReplaced) {
     const WriteResult result = IniFile(path).WriteInteger("fon1", "ab1", 2);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(ReadBytes(path), "[fon1]\nab1=1\n");
-    EXPECT_EQ(folder.Names(), std::set<std::string>{"Velmora Font.ini"});
+    EXPECT_EQ(folder.Entries(), std::set<std::string>{"Velmora Font.ini"});
 }
 
 TEST_F(IniFileTest, PermissionsAreKept) {
@@ -176,7 +176,7 @@ TEST_P(SameFileTest, OnlyAPlainFileOfOursIsReplaced) {
         EXPECT_EQ(ReadBytes(folder / "other name.ini"), expected);
         EXPECT_EQ(fs::hard_link_count(path), 2u);
     }
-    EXPECT_EQ(folder.Names().size(), c.hardLink ? 2u : 1u) << "a temporary file was left";
+    EXPECT_EQ(folder.Entries().size(), c.hardLink ? 2u : 1u) << "a temporary file was left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SameFileTest,
@@ -212,10 +212,10 @@ TEST_P(PlantedLinkTest, IsFollowedOnlyWhenSafe) {
     if (c.othersLink && lchown(path.c_str(), kOtherUser, kOtherUser) != 0) {
         GTEST_SKIP() << "cannot give a link to another user here";
     }
-    fs::permissions(folder.Path(), c.folderPerms);
+    fs::permissions(folder.path(), c.folderPerms);
 
     const WriteResult result = IniFile(path).WriteInteger("fon1", "ab6", 1);
-    fs::permissions(folder.Path(), fs::perms::owner_all);
+    fs::permissions(folder.path(), fs::perms::owner_all);
     EXPECT_TRUE(fs::is_symlink(path));
     if (c.followed) {
         EXPECT_TRUE(result.ok()) << result.error.message();
@@ -251,11 +251,11 @@ TEST_F(IniFileTest, PlantedLinkFurtherOnIsRefusedToo) {
     if (lchown((shared / "planted").c_str(), kOtherUser, kOtherUser) != 0) {
         GTEST_SKIP() << "cannot give a link to another user here";
     }
-    fs::permissions(shared.Path(), kShared);
+    fs::permissions(shared.path(), kShared);
     fs::create_symlink(shared / "planted", path);
 
     const WriteResult result = IniFile(path).WriteInteger("fon1", "ab6", 1);
-    fs::permissions(shared.Path(), fs::perms::owner_all);
+    fs::permissions(shared.path(), fs::perms::owner_all);
     EXPECT_EQ(result.error, std::errc::permission_denied);
     EXPECT_EQ(ReadBytes(victim), "x=1\n");
 }

@@ -5,6 +5,8 @@
 
 #include "core/textview/TextSurface.h"
 
+#include "TestText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,27 +65,7 @@ class FakeClipboard : public Clipboard {
     std::u16string text;
 };
 
-// Code units as ASCII, others as \uXXXX, for readable failures.
-inline std::string Show(std::u16string_view text) {
-    std::string shown;
-    for (const char16_t c : text) {
-        if (c >= 0x20 && c < 0x7F) {
-            shown.push_back(static_cast<char>(c));
-        } else {
-            static const char digits[] = "0123456789ABCDEF";
-            shown += "\\u";
-            for (int shift = 12; shift >= 0; shift -= 4)
-                shown.push_back(digits[(c >> shift) & 0xF]);
-        }
-    }
-    return shown;
-}
-
-// Names parameterized cases by their `name`.
-struct CaseName {
-    template <class Case> std::string operator()(const ::testing::TestParamInfo<Case>& c) const {
-        return c.param.name;
-    }
-};
+using velmora::test::CaseName;
+using velmora::test::Show;
 
 } // namespace velmora::textview::test
