@@ -95,6 +95,11 @@ void PrintTo(const FileCase& c, std::ostream* os) {
 
 const std::u16string kLines = u"Gr\u00FC\u00DFe \u20AC\r\n\r\n\U0001F600 end";
 
+// A line too long for the stock editor: the field shows it in the view for
+// huge texts, which lends its own buffer to the save.
+const std::u16string kLongLines =
+    u"\r\n" + std::u16string(velmora::platform::MemoField::kLongLine + 1, u'7') + u"\r\nend\r\n";
+
 const FileCase kFileCases[] = {
     {"Utf16LeCrLf", "\xFF\xFE" + Utf16Bytes(kLines), kLines},
     {"Utf16LeFinalBreak", "\xFF\xFE" + Utf16Bytes(kLines + u"\r\n"), kLines + u"\r\n"},
@@ -118,6 +123,9 @@ const FileCase kFileCases[] = {
     // The whole file, not the part before the NUL.
     {"NulInside", "\xFF\xFE" + Utf16Bytes(std::u16string(u"a\0b", 3)), std::u16string(u"a\0b", 3)},
     {"NulWithoutMark", std::string("x\0y\n", 4), std::u16string(u"x\0y\r\n", 5)},
+    {"LongLinesInTheView", "\xFF\xFE" + Utf16Bytes(kLongLines), kLongLines},
+    {"LongLinesWithLfInTheView", "\xFF\xFE" + Utf16Bytes(u"a\n" + kLongLines.substr(2)),
+     u"a\r\n" + kLongLines.substr(2)},
 };
 
 class FileRoundTripTest : public FileCommandsTest,
