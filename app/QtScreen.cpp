@@ -26,10 +26,6 @@ std::u16string QtField::Text() const {
     return memo_->Text();
 }
 
-void QtField::ReadText(const std::function<void(std::u16string_view)>& use) const {
-    memo_->ReadText(use);
-}
-
 void QtField::SetText(std::u16string text) {
     memo_->SetText(std::move(text));
 }

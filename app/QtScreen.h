@@ -42,7 +42,6 @@ class QtField final : public core::Field {
 
     void SetVisible(bool visible) override;
     std::u16string Text() const override;
-    void ReadText(const std::function<void(std::u16string_view)>& use) const override;
     void SetText(std::u16string text) override;
     bool Modified() const override;
     void SetModified(bool modified) override;

@@ -21,7 +21,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -139,10 +138,6 @@ class Subject {
     virtual QAbstractScrollArea* Area() = 0;
     virtual void SetText(std::u16string&& text) = 0;
     virtual std::u16string Text() = 0;
-    // As the window's Save writes a field's text.
-    virtual void Save(const std::filesystem::path& file) {
-        velmora::textfile::WriteNewTextFile(file, Text());
-    }
     virtual void Cipher(const std::function<void()>& betweenBlocks) = 0;
     virtual void AllocateAndCopy() = 0;
     virtual bool Decode() = 0;
@@ -172,10 +167,6 @@ class WindowSubject : public Subject {
     }
     void SetText(std::u16string&& text) override { field_->SetText(std::move(text)); }
     std::u16string Text() override { return field_->Text(); }
-    void Save(const std::filesystem::path& file) override {
-        field_->ReadText(
-            [&](std::u16string_view text) { velmora::textfile::WriteNewTextFile(file, text); });
-    }
     void Cipher(const std::function<void()>& betweenBlocks) override {
         form_->SetBetweenBlocksHook(betweenBlocks);
         form_->Label7Click();
@@ -419,7 +410,7 @@ int RunSteps(const ChildConfig& config) {
 
     QTemporaryDir folder;
     const std::filesystem::path file = folder.filePath(QStringLiteral("figures.txt")).toStdString();
-    Report("save", run.Time([&] { subject->Save(file); }));
+    Report("save", run.Time([&] { velmora::textfile::WriteNewTextFile(file, subject->Text()); }));
     Report("open", run.Time([&] {
         velmora::textfile::ReadResult read = velmora::textfile::ReadTextFile(file);
         subject->SetText(std::move(read.text));

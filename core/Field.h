@@ -7,10 +7,8 @@
 
 #include <any>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace velmora::core {
 
@@ -52,13 +50,6 @@ struct FontChange {
 class Field : public Element {
   public:
     virtual std::u16string Text() const = 0;
-    // Lends `use` the text as Text() gives it, for the length of the call:
-    // a field that holds a huge text in that form lends its own memory
-    // rather than a fresh copy of it.
-    virtual void ReadText(const std::function<void(std::u16string_view)>& use) const {
-        const std::u16string text = Text();
-        use(text);
-    }
     // Replaces the whole text; the field may keep the string's memory.
     virtual void SetText(std::u16string text) = 0;
 

@@ -145,8 +145,7 @@ void Window::SaveFile(const FieldModel& model) {
     textfile::WriteResult written;
     {
         const WaitCursor wait(platform_);
-        model.field().ReadText(
-            [&](std::u16string_view text) { written = textfile::WriteNewTextFile(*name, text); });
+        written = textfile::WriteNewTextFile(*name, model.field().Text());
     }
     switch (written.status) {
     case textfile::WriteStatus::Written:

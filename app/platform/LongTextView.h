@@ -27,9 +27,6 @@ class LongTextView : public QAbstractScrollArea {
     void SetText(std::u16string&& text);
     // With CR LF line breaks.
     std::u16string Text() const { return view_->Text(); }
-    void ReadText(const std::function<void(std::u16string_view)>& use) const {
-        view_->ReadText(use);
-    }
     // With LF line breaks, as positions count.
     const std::u16string& Buffer() const { return view_->Buffer(); }
 

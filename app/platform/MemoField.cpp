@@ -1,8 +1,8 @@
 #include "platform/MemoField.h"
 
-#include "core/ScopeExit.h"
 #include "platform/ErrorHandler.h"
 #include "platform/LongTextView.h"
+#include "core/ScopeExit.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -200,15 +200,6 @@ std::u16string MemoField::Text() const {
     if (longMode_)
         return longView_->Text();
     return FromEditorText(editor_->document()->toRawText());
-}
-
-void MemoField::ReadText(const std::function<void(std::u16string_view)>& use) const {
-    if (longMode_) {
-        longView_->ReadText(use);
-        return;
-    }
-    const std::u16string text = Text();
-    use(text);
 }
 
 void MemoField::SetText(std::u16string_view text) {

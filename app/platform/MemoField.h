@@ -33,7 +33,6 @@
 #include <QWidget>
 
 #include <concepts>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -55,9 +54,6 @@ class MemoField : public QWidget {
     explicit MemoField(QWidget* parent);
 
     std::u16string Text() const;
-    // Lends `use` the text as Text() gives it, for the length of the call:
-    // a huge text without line breaks without a copy.
-    void ReadText(const std::function<void(std::u16string_view)>& use) const;
     void SetText(std::u16string_view text);
     // The same for a string the caller gives away (a temporary or a moved
     // string): the text is converted where it lies rather than copied.

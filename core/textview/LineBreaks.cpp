@@ -51,29 +51,4 @@ std::u16string ToCrLf(std::u16string_view text) {
     return result;
 }
 
-bool ToCrLfInPlace(std::u16string& text) {
-    const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), u'\n'));
-    const std::size_t size = text.size();
-    if (breaks == 0)
-        return true;
-    if (text.capacity() - size < breaks)
-        return false;
-    text.resize(size + breaks); // within the capacity: the text stays where it is
-    // Line by line from the end, so that nothing is overwritten before it
-    // has moved; the first line stays where it is.
-    std::size_t end = size;
-    std::size_t out = size + breaks;
-    for (std::size_t left = breaks; left > 0; --left) {
-        const std::size_t lf = text.rfind(u'\n', end - 1);
-        std::copy_backward(text.begin() + static_cast<std::ptrdiff_t>(lf + 1),
-                           text.begin() + static_cast<std::ptrdiff_t>(end),
-                           text.begin() + static_cast<std::ptrdiff_t>(out));
-        out -= end - lf;
-        text[out] = u'\n';
-        text[--out] = u'\r';
-        end = lf;
-    }
-    return true;
-}
-
 } // namespace velmora::textview

@@ -33,9 +33,4 @@ void ToViewBreaks(std::u16string& text);
 // The view's LF breaks as CR LF.
 std::u16string ToCrLf(std::u16string_view text);
 
-// The same in place, in the string's spare room, which a text that came in
-// with CR LF left behind: no second buffer the size of the text. False,
-// changing nothing, where the room is short. ToViewBreaks undoes it.
-bool ToCrLfInPlace(std::u16string& text);
-
 } // namespace velmora::textview

@@ -46,21 +46,6 @@ std::u16string TextView::Text() const {
     return ToCrLf(text_);
 }
 
-void TextView::ReadText(const std::function<void(std::u16string_view)>& use) {
-    if (!ToCrLfInPlace(text_)) {
-        const std::u16string text = Text();
-        use(text);
-        return;
-    }
-    // The view holds no CR of its own (every one came in as a line break),
-    // so taking the CRs out again gives back exactly its text.
-    struct Restore {
-        std::u16string& text;
-        ~Restore() { ToViewBreaks(text); }
-    } restore{text_};
-    use(text_);
-}
-
 std::u16string TextView::SelectedText() const {
     return ToCrLf(
         std::u16string_view(text_).substr(SelectionStart(), SelectionEnd() - SelectionStart()));

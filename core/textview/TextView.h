@@ -23,7 +23,6 @@
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace velmora::textview {
@@ -60,11 +59,6 @@ class TextView {
     void SetText(std::u16string&& text);
     // With CR LF line breaks.
     std::u16string Text() const;
-    // Lends `use` the text as Text() gives it, for the length of the call,
-    // without a copy where the buffer has room for the CRs (see
-    // ToCrLfInPlace): the buffer holds CR LF meanwhile, so `use` must not
-    // call back into the view.
-    void ReadText(const std::function<void(std::u16string_view)>& use);
     std::u16string SelectedText() const;
     // As the view keeps it, with LF line breaks.
     const std::u16string& Buffer() const { return text_; }

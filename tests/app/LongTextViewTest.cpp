@@ -40,7 +40,6 @@ TEST_P(LongTextBoundaryTest, ReadsBackAsTheStockEditorDid) {
     EXPECT_EQ(Show(field.Text()), Show(read));
     field.SetText(std::u16string(set));
     EXPECT_EQ(Show(field.Text()), Show(read));
-    field.ReadText([&](std::u16string_view lent) { EXPECT_EQ(Show(lent), Show(read)); });
     field.SelectAll();
     EXPECT_EQ(Show(field.SelectedText()), Show(read));
 }

@@ -23,7 +23,6 @@ TEST_P(MemoTextTest, ReadsBackWithCrLfLineBreaks) {
     MemoField field(&window);
     field.SetText(GetParam().set);
     EXPECT_EQ(Show(field.Text()), Show(GetParam().read));
-    field.ReadText([](std::u16string_view lent) { EXPECT_EQ(Show(lent), Show(GetParam().read)); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Boundary, MemoTextTest,

@@ -69,39 +69,6 @@ TEST_F(EditingTest, ANewTextHasCrLfBreaksAndKeepsSeparators) {
     EXPECT_EQ(edits, 0) << "a new text is not an edit";
 }
 
-// A save reads the text through ReadText: a ciphered text of millions of
-// figures is lent where the view holds it, with its CRs put back in the
-// room they left, rather than copied once more.
-TEST_F(EditingTest, LendsItsTextAsCrLfAndKeepsItsOwn) {
-    const std::u16string longLine(100, u'7');
-    const struct {
-        const char* name;
-        std::u16string set;
-        bool inPlace;
-    } cases[] = {
-        {"one line", u"one line \u2029 of figures 123", true},
-        {"came in with CR LF", u"\r\n" + longLine + u"\r\n" + longLine + u"\r\n", true},
-        // Breaks that came in as LF alone left no room: a copy.
-        {"came in with LF", u"\n" + longLine + u"\n" + longLine, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::u16string set = c.set;
-        set.shrink_to_fit();
-        view.SetText(std::move(set));
-        const std::u16string buffer = view.Buffer();
-        const std::string expected = Text();
-        int calls = 0;
-        view.ReadText([&](std::u16string_view lent) {
-            ++calls;
-            EXPECT_EQ(Show(lent), expected);
-            EXPECT_EQ(lent.data() == view.Buffer().data(), c.inPlace);
-        });
-        EXPECT_EQ(calls, 1);
-        EXPECT_EQ(Show(view.Buffer()), Show(buffer)) << "the view's own text is back";
-    }
-}
-
 struct MoveCase {
     const char* name;
     std::u16string text;

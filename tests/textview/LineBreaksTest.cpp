@@ -32,23 +32,6 @@ TEST(LineBreaksTest, BreaksComeInAsLfAndGoOutAsCrLf) {
         ToViewBreaks(text);
         EXPECT_EQ(Show(text), Show(c.view)) << Show(c.in);
         EXPECT_EQ(Show(ToCrLf(text)), Show(c.out)) << Show(c.in);
-        std::u16string room = text;
-        room.reserve(c.out.size());
-        const char16_t* const at = room.data();
-        ASSERT_TRUE(ToCrLfInPlace(room)) << Show(c.in);
-        EXPECT_EQ(Show(room), Show(c.out)) << Show(c.in);
-        EXPECT_EQ(room.data(), at) << "in place";
-        ToViewBreaks(room);
-        EXPECT_EQ(Show(room), Show(c.view)) << "and back: " << Show(c.in);
-    }
-    // A string whose capacity is its size (past the short-string buffer).
-    std::u16string tight(40, u'a');
-    tight[20] = u'\n';
-    tight.shrink_to_fit();
-    if (tight.capacity() == tight.size()) {
-        const std::u16string before = tight;
-        EXPECT_FALSE(ToCrLfInPlace(tight));
-        EXPECT_EQ(Show(tight), Show(before)) << "no room: unchanged";
     }
 }
 
