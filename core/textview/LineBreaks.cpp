@@ -17,19 +17,17 @@ bool NeedsTextView(std::u16string_view text) {
     return false;
 }
 
-// Only what follows the first CR moves, a line at a time.
 void ToViewBreaks(std::u16string& text) {
-    using Traits = std::char_traits<char16_t>;
+    std::size_t out = 0;
     const std::size_t size = text.size();
-    std::size_t in = std::min(text.find(u'\r'), size);
-    std::size_t out = in;
-    while (in < size) {
-        in += in + 1 < size && text[in + 1] == u'\n' ? 2 : 1;
-        text[out++] = u'\n';
-        const std::size_t next = std::min(text.find(u'\r', in), size);
-        Traits::move(text.data() + out, text.data() + in, next - in);
-        out += next - in;
-        in = next;
+    for (std::size_t i = 0; i < size; ++i) {
+        char16_t c = text[i];
+        if (c == u'\r') {
+            if (i + 1 < size && text[i + 1] == u'\n')
+                ++i;
+            c = u'\n';
+        }
+        text[out++] = c;
     }
     text.resize(out);
 }
