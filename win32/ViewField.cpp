@@ -157,20 +157,35 @@ void ViewField::Refresh() {
     rows.nMax = static_cast<int>(std::min<size_t>(view_.RowCount(), INT_MAX) - 1);
     rows.nPage = static_cast<UINT>(view_.VisibleRows());
     rows.nPos = static_cast<int>(view_.FirstRow());
-    SetScrollInfo(window_, SB_VERT, &rows, TRUE);
+    RECT client{};
+    GetClientRect(window_, &client);
+    SetBar(SB_VERT, rows, client.bottom, shownRows_);
     if (!wraps) {
-        RECT client{};
-        GetClientRect(window_, &client);
         SCROLLINFO columns{};
         columns.cbSize = sizeof columns;
         columns.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
         columns.nMax = static_cast<int>(std::min(view_.ContentWidth(), double{INT_MAX}));
         columns.nPage = static_cast<UINT>(client.right);
         columns.nPos = static_cast<int>(view_.ScrollX());
-        SetScrollInfo(window_, SB_HORZ, &columns, TRUE);
+        SetBar(SB_HORZ, columns, client.right, shownColumns_);
     }
     InvalidateRect(window_, nullptr, FALSE);
     PlaceCaret();
+}
+
+// Drawing a scroll bar costs wine about 5 ms, as much as the rest of a
+// typed letter. Typing into a line of millions of figures moves the thumb by
+// far less than a pixel, so the bar is drawn again only when it would look
+// different; its state is always set, and anything that draws it shows that.
+void ViewField::SetBar(int bar, const SCROLLINFO& info, long length, BarLook& shown) {
+    const double range = static_cast<double>(info.nMax) - info.nMin + 1;
+    BarLook look{false, 0, 0};
+    if (range > info.nPage) {
+        look = {true, std::lround(info.nPos * static_cast<double>(length) / range),
+                std::lround(info.nPage * static_cast<double>(length) / range)};
+    }
+    SetScrollInfo(window_, bar, &info, look != shown);
+    shown = look;
 }
 
 void ViewField::PlaceCaret() {

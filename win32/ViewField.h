@@ -86,6 +86,15 @@ class ViewField : public core::Field, private AccessibleText {
     void Resize();
     // After every call into the view: scroll bars and a repaint.
     void Refresh();
+    // What a scroll bar shows: whether it scrolls, and where its thumb is
+    // and how long, in pixels along a bar as long as the field.
+    struct BarLook {
+        bool enabled = false;
+        long start = -1; // not drawn yet
+        long size = -1;
+        bool operator==(const BarLook&) const = default;
+    };
+    void SetBar(int bar, const SCROLLINFO& info, long length, BarLook& shown);
     void PlaceCaret();
 
     std::wstring AccessibleName() const override { return identity_.name; }
@@ -106,6 +115,8 @@ class ViewField : public core::Field, private AccessibleText {
     wchar_t highSurrogate_ = 0;
     COLORREF textColor_;
     COLORREF background_;
+    BarLook shownRows_;
+    BarLook shownColumns_;
 };
 
 } // namespace velmora::win32

@@ -471,5 +471,23 @@ TEST_F(FieldTest, TheRightClickMenuOffersWhatAppliesAndDoesWhatIsChosen) {
     }
 }
 
+// The scroll bars are drawn again only when they would look different, but
+// what they hold must always follow the view.
+TEST_F(FieldTest, TheScrollBarsFollowTypingInALongLine) {
+    SetText(FieldId::Text, u"\r\n" + std::u16string(200000, u'5'));
+    program->Field(FieldId::Text).MoveCaretToEnd();
+    for (int letter = 0; letter < 5; ++letter) {
+        Type(kIdTextField, u"7");
+        const textview::TextView& view = program->Field(FieldId::Text).View();
+        SCROLLINFO columns{sizeof columns, SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(Part(kIdTextField), SB_HORZ, &columns);
+        EXPECT_EQ(columns.nPos, std::lround(view.ScrollX())) << letter;
+        EXPECT_EQ(columns.nMax, static_cast<int>(view.ContentWidth())) << letter;
+        SCROLLINFO rows{sizeof rows, SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(Part(kIdTextField), SB_VERT, &rows);
+        EXPECT_EQ(rows.nPos, static_cast<int>(view.FirstRow())) << letter;
+    }
+}
+
 } // namespace
 } // namespace velmora::win32
