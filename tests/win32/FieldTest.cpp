@@ -301,8 +301,8 @@ TEST_F(FieldTest, ReadersAreToldOfFocusChangesAndTheCaret) {
 // The field's menu, read while it is open and answered with a key, as the
 // user would: a timer fires inside the menu's own message loop.
 struct OpenMenu {
-    std::vector<bool> enabled; // in the order of kEditCommands
-    wchar_t choice = 0;        // a mnemonic to press, or none (Esc)
+    std::string enabled; // per item of kEditCommands: its mnemonic, or '-'
+    wchar_t choice = 0;  // a mnemonic to press, or none (Esc)
     bool seen = false;
 } openMenu;
 
@@ -313,9 +313,9 @@ void CALLBACK ReadMenu(HWND, UINT, UINT_PTR timer, DWORD) {
     if (window == nullptr || menu == nullptr)
         return;
     openMenu.seen = true;
-    for (const EditCommand command : kEditCommands) {
-        const UINT state = GetMenuState(menu, static_cast<UINT>(command), MF_BYCOMMAND);
-        openMenu.enabled.push_back(state != UINT(-1) && (state & MF_GRAYED) == 0);
+    for (size_t i = 0; i < kEditCommands.size(); ++i) {
+        const UINT state = GetMenuState(menu, static_cast<UINT>(kEditCommands[i]), MF_BYCOMMAND);
+        openMenu.enabled += state != UINT(-1) && (state & MF_GRAYED) == 0 ? "utcpda"[i] : '-';
     }
     if (openMenu.choice != 0)
         PostMessageW(window, WM_CHAR, openMenu.choice, 0);
@@ -325,120 +325,55 @@ void CALLBACK ReadMenu(HWND, UINT, UINT_PTR timer, DWORD) {
 
 enum class Opening { RightClick, ShiftF10, MenuKey };
 
+// How the field stands when its menu opens.
+enum Setup : unsigned {
+    kSelectAll = 1,
+    kTyped = 2, // a letter typed at the end first: something to undo
+    kReadOnly = 4,
+    kHidden = 8, // through the field's hide label
+};
+
 struct MenuCase {
     const char* name;
     FieldId field;
     Opening opening;
     std::u16string text;
-    bool selectAll;
-    bool typed; // a letter typed at the end first (something to undo)
-    bool readOnly;
-    bool hidden; // through the field's hide label
+    unsigned setup;
     const wchar_t* clipboard;
-    std::vector<bool> enabled; // Undo, Cut, Copy, Paste, Delete, Select All
+    const char* enabled; // Undo, Cut, Copy, Paste, Delete, Select All
     wchar_t choice;
     std::u16string after;
 };
 
 TEST_F(FieldTest, TheRightClickMenuOffersWhatAppliesAndDoesWhatIsChosen) {
     const MenuCase cases[] = {
-        {"an empty field, an empty clipboard",
-         FieldId::Text,
-         Opening::RightClick,
-         u"",
-         false,
-         false,
-         false,
-         false,
-         nullptr,
-         {false, false, false, false, false, false},
-         0,
-         u""},
-        {"paste chosen",
-         FieldId::Text,
-         Opening::ShiftF10,
-         u"ab",
-         false,
-         false,
-         false,
-         false,
-         L"x\r\ny",
-         {false, false, false, true, false, true},
-         L'p',
+        {"an empty field, an empty clipboard", FieldId::Text, Opening::RightClick, u"", 0, nullptr,
+         "------", 0, u""},
+        {"paste chosen", FieldId::Text, Opening::ShiftF10, u"ab", 0, L"x\r\ny", "---p-a", L'p',
          u"x\r\nyab"},
-        {"all selected, then undo chosen",
-         FieldId::Text,
-         Opening::MenuKey,
-         u"ab",
-         true,
-         true,
-         false,
-         false,
-         L"x",
-         {true, true, true, true, true, false},
-         L'u',
-         u"ab"},
-        {"delete chosen",
-         FieldId::Code,
-         Opening::RightClick,
-         u"code",
-         true,
-         false,
-         false,
-         false,
-         nullptr,
-         {false, true, true, false, true, false},
-         L'd',
-         u""},
-        {"select all chosen",
-         FieldId::Code,
-         Opening::ShiftF10,
-         u"code",
-         false,
-         false,
-         false,
-         false,
-         nullptr,
-         {false, false, false, false, false, true},
-         L'a',
+        {"all selected, then undo chosen", FieldId::Text, Opening::MenuKey, u"ab",
+         kTyped | kSelectAll, L"x", "utcpd-", L'u', u"ab"},
+        {"delete chosen", FieldId::Code, Opening::RightClick, u"code", kSelectAll, nullptr,
+         "-tc-d-", L'd', u""},
+        {"select all chosen", FieldId::Code, Opening::ShiftF10, u"code", 0, nullptr, "-----a", L'a',
          u"code"},
-        {"read-only",
-         FieldId::Text,
-         Opening::MenuKey,
-         u"fixed",
-         true,
-         false,
-         true,
-         false,
-         L"x",
-         {false, false, true, false, false, false},
-         L't',
-         u"fixed"},
-        {"a hidden code is not copied",
-         FieldId::Code,
-         Opening::RightClick,
-         u"code",
-         true,
-         false,
-         false,
-         true,
-         nullptr,
-         {false, false, false, false, true, false},
-         L'c',
-         u"code"},
+        {"read-only", FieldId::Text, Opening::MenuKey, u"fixed", kSelectAll | kReadOnly, L"x",
+         "--c---", L't', u"fixed"},
+        {"a hidden code is not copied", FieldId::Code, Opening::RightClick, u"code",
+         kSelectAll | kHidden, nullptr, "----d-", L'c', u"code"},
     };
     for (const MenuCase& c : cases) {
         Start();
         const HWND field = FieldWindow(c.field);
         SetText(c.field, c.text);
-        if (c.typed) {
+        if ((c.setup & kTyped) != 0) {
             program->Field(c.field).MoveCaretToEnd();
             Type(c.field == FieldId::Text ? kIdTextField : kIdCodeField, u"c");
         }
-        if (c.selectAll)
+        if ((c.setup & kSelectAll) != 0)
             program->Field(c.field).SelectAll();
-        program->Field(c.field).SetReadOnly(c.readOnly);
-        if (c.hidden)
+        program->Field(c.field).SetReadOnly((c.setup & kReadOnly) != 0);
+        if ((c.setup & kHidden) != 0)
             Click(c.field == FieldId::Text ? kIdHideText : kIdHideCode);
         SetClipboard(c.clipboard);
 
@@ -465,7 +400,7 @@ TEST_F(FieldTest, TheRightClickMenuOffersWhatAppliesAndDoesWhatIsChosen) {
         ASSERT_TRUE(openMenu.seen) << c.name;
         EXPECT_EQ(openMenu.enabled, c.enabled) << c.name;
         EXPECT_EQ(Text(c.field), c.after) << c.name;
-        if (c.hidden) {
+        if ((c.setup & kHidden) != 0) {
             EXPECT_NE(Clipboard(), L"code") << c.name;
         }
     }
