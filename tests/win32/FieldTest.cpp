@@ -47,10 +47,15 @@ template <typename Question> Answer Ask(Question question) {
     return answer;
 }
 
-long Number(IAccessible& object, HRESULT (IAccessible::*question)(VARIANT, VARIANT*)) {
+// The role or the state: -1 for no answer.
+enum class Figure { Role, State };
+
+long Number(IAccessible& object, Figure figure) {
     VARIANT answer;
     VariantInit(&answer);
-    if (FAILED((object.*question)(Self(), &answer)) || answer.vt != VT_I4)
+    const HRESULT result = figure == Figure::Role ? object.get_accRole(Self(), &answer)
+                                                  : object.get_accState(Self(), &answer);
+    if (FAILED(result) || answer.vt != VT_I4)
         return -1;
     return answer.lVal;
 }
@@ -156,13 +161,13 @@ TEST_F(FieldTest, ReadersAndOtherProgramsGetTheTextButNeverAHiddenCode) {
         const AccessiblePtr object = Accessible(c.field);
         ASSERT_TRUE(object) << c.name;
 
-        EXPECT_EQ(Number(*object, &IAccessible::get_accRole), ROLE_SYSTEM_TEXT) << c.name;
+        EXPECT_EQ(Number(*object, Figure::Role), ROLE_SYSTEM_TEXT) << c.name;
         const Answer name = Ask([&](BSTR* out) { return object->get_accName(Self(), out); });
         EXPECT_EQ(name.text, c.accessibleName) << c.name;
         const Answer value = Ask([&](BSTR* out) { return object->get_accValue(Self(), out); });
         EXPECT_EQ(value.result, c.secret ? E_ACCESSDENIED : S_OK) << c.name;
         EXPECT_EQ(value.text, c.secret ? L"" : whole) << c.name;
-        const long state = Number(*object, &IAccessible::get_accState);
+        const long state = Number(*object, Figure::State);
         EXPECT_EQ((state & STATE_SYSTEM_PROTECTED) != 0, c.secret) << c.name;
         EXPECT_NE(state & STATE_SYSTEM_FOCUSABLE, 0) << c.name;
 
@@ -224,7 +229,7 @@ TEST_F(FieldTest, AReaderHoldingAFieldAfterTheProgramEndedGetsAnError) {
     program.reset();
     const Answer name = Ask([&](BSTR* out) { return object->get_accName(Self(), out); });
     EXPECT_TRUE(FAILED(name.result));
-    EXPECT_EQ(Number(*object, &IAccessible::get_accState), -1);
+    EXPECT_EQ(Number(*object, Figure::State), -1);
 }
 
 // Magnifiers and readers find the caret through the system: it must be the
@@ -249,13 +254,13 @@ TEST_F(FieldTest, TheFocusedFieldHoldsTheSystemCaretWhereItsTextIs) {
               std::lround(program->Field(FieldId::Text).View().LineHeight()));
     const AccessiblePtr text = Accessible(FieldId::Text);
     ASSERT_TRUE(text);
-    EXPECT_NE(Number(*text, &IAccessible::get_accState) & STATE_SYSTEM_FOCUSED, 0);
+    EXPECT_NE(Number(*text, Figure::State) & STATE_SYSTEM_FOCUSED, 0);
 
     SetFocus(Part(kIdCodeField));
     info = caret();
     EXPECT_EQ(info.hwndCaret, Part(kIdCodeField));
     EXPECT_EQ(info.rcCaret.left, ViewCaret(FieldId::Code).x);
-    EXPECT_EQ(Number(*text, &IAccessible::get_accState) & STATE_SYSTEM_FOCUSED, 0);
+    EXPECT_EQ(Number(*text, Figure::State) & STATE_SYSTEM_FOCUSED, 0);
 }
 
 // The events a reader follows, recorded as the system hands them out.
