@@ -134,6 +134,31 @@ TEST_P(EditsTest, LeaveTheRowsAndPlacesAFreshLayoutFinds) {
     }
 }
 
+// A tab typed into a long line moves what follows it by whatever reaches
+// the next tab stop, not by the letters typed before it: later edits before
+// the tab must still measure past it.
+TEST(LayoutTest, EditsBeforeATabInALongLinePlaceWhatFollowsItAsAFreshLayoutDoes) {
+    const FakeMeasurer measurer;
+    std::u16string text(5000, u'5');
+    TextLayout edited;
+    edited.Reset(&text, measurer, 0);
+    const struct {
+        std::size_t at;
+        std::size_t removed;
+        std::u16string_view inserted;
+    } edits[] = {{2500, 0, u"\t"}, {10, 0, u"1"}, {10, 0, u"a"}, {4000, 3, u"b"}, {12, 1, u""}};
+    for (const auto& e : edits) {
+        text.replace(e.at, e.removed, e.inserted);
+        edited.Update(e.at, e.removed, e.inserted.size());
+        TextLayout fresh;
+        fresh.Reset(&text, measurer, 0);
+        EXPECT_DOUBLE_EQ(edited.WidestRow(), fresh.WidestRow()) << "after the edit at " << e.at;
+        for (std::size_t at = 0; at <= text.size(); at += 97)
+            ASSERT_DOUBLE_EQ(edited.XOf(0, at), fresh.XOf(0, at))
+                << "edit at " << e.at << ", " << at;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, EditsTest,
                          testing::Values(EditCase{"short", u"159 aW\t\xD83D", 9, 3000},
                                          EditCase{"long", u"159 aW\t\xD83D", 400, 20000},
