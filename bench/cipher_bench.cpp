@@ -1,8 +1,9 @@
 // Engine timings: the key schedule for short and huge codes, ciphering and
 // decoding from one code unit to 16 Mi code units with tables of one and
-// three blocks, the reordering passes with 1 to 4 rounds per pass, and a
-// memcpy of the figure string as the yardstick: after the table, each large
-// case is printed as so many memcpys of its own figure string.
+// three blocks, the reordering passes with 1 to 4 rounds per pass (and
+// undone with 3, as decoding does), and a memcpy of the figure string as the
+// yardstick: after the table, each large case is printed as so many memcpys
+// of its own figure string.
 //
 // The binary takes its large blocks in large pages, as velmora-cli does.
 #include <benchmark/benchmark.h>
@@ -155,6 +156,26 @@ void BM_ArrangeRounds(benchmark::State& state) {
 }
 BENCHMARK(BM_ArrangeRounds)
     ->ArgsProduct({{1 << 20, 1 << 24}, {1, 2, 3, 4}})
+    ->ArgNames({"units", "perPass"})
+    ->Unit(benchmark::kMillisecond);
+
+// The same rounds undone, as decoding does: these passes scatter, writing
+// to every run at once where the arranging passes read from them.
+void BM_RestoreRounds(benchmark::State& state) {
+    const std::size_t n = 8 * static_cast<std::size_t>(state.range(0));
+    const auto perPass = static_cast<std::size_t>(state.range(1));
+    const velmora::CodeTable table = Table(false);
+    const velmora::detail::RoundShifts shifts = velmora::detail::ShiftsOfRounds(table, n);
+    std::vector<std::uint8_t> data(n, '5');
+    std::vector<std::uint8_t> work(n, '\0');
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velmora::detail::UnfoldRounds(
+            data.data(), work.data(), data.data(), n, shifts.data(), shifts.size(), perPass));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
+}
+BENCHMARK(BM_RestoreRounds)
+    ->ArgsProduct({{1 << 20, 1 << 24}, {3}})
     ->ArgNames({"units", "perPass"})
     ->Unit(benchmark::kMillisecond);
 
