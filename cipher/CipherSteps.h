@@ -10,10 +10,29 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Cipher.h"
 
 namespace velmora {
+
+namespace detail {
+
+// The digits a code's characters expand to before the mixing rounds, counted
+// from the code alone. This count decides whether the code fits a table.
+std::uint64_t ExpandedDigitCount(std::u16string_view code);
+
+// The first stage of the table build, which alone depends on the code's
+// characters: those that count, stretched, scrambled and folded, then each
+// bit of their bytes expanded to a digit; the digits are repeated up to at
+// least one table block, and eight spare places follow. Returns how many
+// digits the expansion gave (ExpandedDigitCount), 0 when no character counts
+// but U+0000. Pass empty buffers: they hold key material, and growing one
+// that is not empty would leave an unwiped copy behind.
+std::size_t ExpandCode(std::u16string_view code, std::u16string& chars, std::u16string& work,
+                       std::vector<std::uint8_t>& digits);
+
+} // namespace detail
 
 // The running state of the toggle stream, shared by both directions.
 struct ToggleState {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Cipher.h"
+#include "CipherSteps.h"
 #include "RoundChain.h"
 #include "Tables.h"
 
@@ -68,15 +69,19 @@ constexpr ExpansionTable MakeExpansion() {
 
 constexpr ExpansionTable Expansion = MakeExpansion();
 
-// Stretches the code characters to a multiple of 113, at least 7,910.
+// The length code characters are stretched to: a multiple of 113, at
+// least 7,910 (count >= 1).
+std::size_t StretchedLength(std::size_t count) {
+    if (count < static_cast<std::size_t>(t::StretchLength)) {
+        return static_cast<std::size_t>(t::StretchLength);
+    }
+    const std::size_t rest = count % t::ScrambleBlock;
+    return rest == 0 ? count : count + (t::ScrambleBlock - rest);
+}
+
 void Stretch(std::u16string& chars) {
     const std::size_t count = chars.size();
-    std::size_t target = count;
-    if (count < static_cast<std::size_t>(t::StretchLength)) {
-        target = static_cast<std::size_t>(t::StretchLength);
-    } else if (count % t::ScrambleBlock != 0) {
-        target = count + (t::ScrambleBlock - count % t::ScrambleBlock);
-    }
+    const std::size_t target = StretchedLength(count);
     for (std::size_t i = count; i < target; ++i) {
         chars.push_back(chars[i % count]);
     }
@@ -160,46 +165,87 @@ bool Counts(char16_t c) {
     return c != u' ' && c != u'\r' && c != u'\n';
 }
 
-// The table's blocks for a code that stretches to at least StretchLength
-// characters, from the digit count alone: every set bit of a character's two
-// bytes gives one digit, whichever map reads it, and the scramble and the
-// fold only reorder the characters.
-std::uint64_t BlocksForLongCode(std::u16string_view code, std::size_t count) {
-    std::uint64_t digits = 0;
-    for (const char16_t c : code) {
-        if (Counts(c)) {
-            digits += static_cast<std::uint64_t>(std::popcount(static_cast<unsigned>(c)));
-        }
-    }
-    // The stretch repeats the first characters up to a multiple of 113.
-    std::size_t pad =
-        count % t::ScrambleBlock == 0 ? 0 : t::ScrambleBlock - count % t::ScrambleBlock;
-    for (const char16_t c : code) {
-        if (pad == 0) {
-            break;
-        }
-        if (Counts(c)) {
-            digits += static_cast<std::uint64_t>(std::popcount(static_cast<unsigned>(c)));
-            --pad;
-        }
-    }
-    const std::uint64_t q = std::max<std::uint64_t>(digits, t::DigitBlock);
-    return (q + t::DigitBlock - 1) / t::DigitBlock;
-}
-
 } // namespace
 
 // Every place of the largest table, and the end of its last pass, fit in 32 bits.
 static_assert(std::int64_t{MaxTableBlocks} * t::DoubleBlock < INT32_MAX &&
               std::int64_t{MaxTableBlocks + 1} * t::DoubleBlock > INT32_MAX);
 
-bool CodeFitsTable(std::u16string_view code) {
-    const auto count = static_cast<std::size_t>(std::count_if(code.begin(), code.end(), Counts));
-    // Stretched to fewer than 7,910 x 16 digits: two blocks at most.
-    if (count <= static_cast<std::size_t>(t::StretchLength)) {
-        return true;
+namespace detail {
+
+// Every set bit of a character's two bytes gives one digit, whichever map
+// reads it, and the scramble and the fold only reorder the characters: the
+// count follows from the stretch alone.
+std::uint64_t ExpandedDigitCount(std::u16string_view code) {
+    auto bits = [](char16_t c) {
+        return static_cast<std::uint64_t>(std::popcount(static_cast<unsigned>(c)));
+    };
+    std::size_t count = 0;
+    std::uint64_t digits = 0;
+    for (const char16_t c : code) {
+        if (Counts(c)) {
+            ++count;
+            digits += bits(c);
+        }
     }
-    return BlocksForLongCode(code, count) <= static_cast<std::uint64_t>(MaxTableBlocks);
+    if (count == 0) {
+        return 0;
+    }
+    // The stretch repeats the characters from the first one on.
+    const std::size_t target = StretchedLength(count);
+    digits *= target / count;
+    std::size_t rest = target % count;
+    for (const char16_t c : code) {
+        if (rest == 0) {
+            break;
+        }
+        if (Counts(c)) {
+            digits += bits(c);
+            --rest;
+        }
+    }
+    return digits;
+}
+
+std::size_t ExpandCode(std::u16string_view code, std::u16string& chars, std::u16string& work,
+                       std::vector<std::uint8_t>& digits) {
+    chars.clear();
+    chars.reserve(std::max<std::size_t>(code.size(), t::StretchLength) + t::ScrambleBlock);
+    bool anyNonZero = false;
+    for (char16_t c : code) {
+        if (Counts(c)) {
+            chars.push_back(c);
+            anyNonZero = anyNonZero || c != 0;
+        }
+    }
+    // A code of nothing but U+0000 would give no digit at all: it counts as
+    // no code, like an empty one.
+    if (!anyNonZero) {
+        return 0;
+    }
+
+    Stretch(chars);
+    work.assign(chars.size(), u'\0');
+    Scramble(chars, work);
+    FoldRound(work.data(), chars.data(), chars.size(), 0);
+
+    const std::size_t f = CountDigits(chars);
+    const std::size_t q = std::max<std::size_t>(f, t::DigitBlock);
+    // Eight spare places: ExpandDigits writes whole 8-digit groups.
+    digits.assign(q + 8, 0);
+    ExpandDigits(chars, digits.data());
+    for (std::size_t i = f; i < q; ++i) {
+        digits[i] = digits[i - f];
+    }
+    return f;
+}
+
+} // namespace detail
+
+bool CodeFitsTable(std::u16string_view code) {
+    const std::uint64_t q =
+        std::max<std::uint64_t>(detail::ExpandedDigitCount(code), t::DigitBlock);
+    return (q + t::DigitBlock - 1) / t::DigitBlock <= static_cast<std::uint64_t>(MaxTableBlocks);
 }
 
 CodeTable::CodeTable(CodeTable&& other) noexcept
@@ -242,41 +288,19 @@ void BuildCodeDigits(CodeTable& table, std::u16string_view code) {
 
     // Every working buffer below follows from the code: each is wiped on
     // every way out, a failed allocation included.
-    Wiped<std::u16string> heldChars;
-    std::u16string& chars = heldChars.value;
-    chars.reserve(std::max<std::size_t>(code.size(), t::StretchLength) + t::ScrambleBlock);
-    bool anyNonZero = false;
-    for (char16_t c : code) {
-        if (Counts(c)) {
-            chars.push_back(c);
-            anyNonZero = anyNonZero || c != 0;
-        }
-    }
-    // A code of nothing but U+0000 would give no digit at all: it counts as
-    // no code, like an empty one.
-    if (!anyNonZero) {
-        table.CodeMissing = true;
-        return;
-    }
-
-    Stretch(chars);
-    Wiped<std::u16string> work(std::u16string(chars.size(), u'\0'));
-    Scramble(chars, work.value);
-    detail::FoldRound(work.value.data(), chars.data(), chars.size(), 0);
-
-    const std::size_t f = CountDigits(chars);
-    const std::size_t q = std::max<std::size_t>(f, t::DigitBlock);
-    // Eight spare places: ExpandDigits writes whole 8-digit groups.
+    Wiped<std::u16string> chars;
+    Wiped<std::u16string> work;
     Wiped<std::vector<std::uint8_t>> heldDigits;
     Wiped<std::vector<std::uint8_t>> heldSpare;
     std::vector<std::uint8_t>& digits = heldDigits.value;
     std::vector<std::uint8_t>& spare = heldSpare.value;
-    digits.resize(q + 8);
-    spare.resize(q + 8);
-    ExpandDigits(chars, spare.data());
-    for (std::size_t i = f; i < q; ++i) {
-        spare[i] = spare[i - f];
+    const std::size_t f = detail::ExpandCode(code, chars.value, work.value, spare);
+    if (f == 0) {
+        table.CodeMissing = true;
+        return;
     }
+    const std::size_t q = spare.size() - 8;
+    digits.resize(q + 8);
     detail::FoldRound(spare.data(), digits.data(), q, 0);
 
     const std::size_t w = DecimalFigures(q) - 2;

@@ -1,21 +1,25 @@
 // The code is whatever the user typed, pasted or loaded into the code field.
 //
 // Input: the first byte holds options, the rest is the code as UTF-16
-// little-endian code units (an odd last byte is ignored).
+// little-endian code units (an odd last byte is ignored, so a seed can be
+// tuned by it without changing its code).
 //   bit 0     repeat the code, bits 1-4 + 2 times (2 to 17), so that a short
 //             input can make a code of several table blocks (capped at
 //             MaxCodeUnits); without it the code is used once, and every
 //             code shorter than the stretch length costs one smallest build;
-//   bit 5     also build from the code without its spaces, CRs and LFs, which
-//             must give the very same table (built only when the code has
-//             such characters: otherwise it is the same code);
+//   bit 5     also expand the code without its spaces, CRs and LFs, which
+//             must give the very same digits (only when the code has such
+//             characters: otherwise it is the same code);
 //   bit 6     round trip a text of two text blocks instead of a short one;
 //   bit 7     lay the figures out in lines for the one-buffer round trip.
 //
-// Most of the time goes into the build's ten mixing rounds over at least one
-// table block, whatever the code: fuzz/run keeps inputs short (a code of up to
-// 2,048 units, already past one block with the densest characters) and leaves
-// long codes to the repeat.
+// Only the build's first stage, the expansion of the code's characters to
+// digits, depends on what the code holds; every input goes through it and
+// its checks. The rest of the build is ten mixing rounds over at least one
+// table block whatever the code, a hundred times the cost: it runs, with the
+// round trips, for the inputs whose bytes hash to one in sixteen. So the
+// sample stays the same share whichever inputs the fuzzer keeps, and every
+// input replays the same way.
 //
 // The build starts from a table of another code: a code with no usable
 // character must leave that table exactly as it was.
@@ -23,6 +27,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "CipherSteps.h"
 #include "FuzzSupport.h"
@@ -60,6 +65,14 @@ bool SameTable(const CodeTable& a, const CodeTable& b) {
            a.CodeShifts == b.CodeShifts;
 }
 
+bool WholeBuild(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t hash = 2166136261U; // FNV-1a
+    for (std::size_t i = 0; i < size; ++i) {
+        hash = (hash ^ data[i]) * 16777619U;
+    }
+    return (hash & 15U) == 0;
+}
+
 bool Ignored(char16_t c) {
     return c == u' ' || c == u'\r' || c == u'\n';
 }
@@ -92,6 +105,41 @@ void CheckInvariants(const CodeTable& table) {
     }
 }
 
+// The first stage: as many digits as the size check counts, each a map
+// digit, repeated up to one block; the ignored characters change nothing.
+bool CheckExpansion(const std::u16string& code, bool alsoStripped) {
+    Wiped<std::u16string> chars;
+    Wiped<std::u16string> work;
+    Wiped<std::vector<std::uint8_t>> digits;
+    const std::size_t f = detail::ExpandCode(code, chars.value, work.value, digits.value);
+    const bool usable =
+        std::any_of(code.begin(), code.end(), [](char16_t c) { return !Ignored(c) && c != u'\0'; });
+    FUZZ_CHECK((f != 0) == usable);
+    FUZZ_CHECK(f == detail::ExpandedDigitCount(code));
+    FUZZ_CHECK(CodeFitsTable(code));
+    if (!usable) {
+        return false;
+    }
+    const std::size_t q = std::max<std::size_t>(f, BlockDigits);
+    FUZZ_CHECK(digits.value.size() == q + 8);
+    for (std::size_t i = 0; i < q; ++i) {
+        FUZZ_CHECK(digits.value[i] <= 7);
+        FUZZ_CHECK(i < f || digits.value[i] == digits.value[i - f]);
+    }
+    if (alsoStripped && std::any_of(code.begin(), code.end(), Ignored)) {
+        std::u16string stripped;
+        std::copy_if(code.begin(), code.end(), std::back_inserter(stripped),
+                     [](char16_t c) { return !Ignored(c); });
+        Wiped<std::u16string> otherChars;
+        Wiped<std::u16string> otherWork;
+        Wiped<std::vector<std::uint8_t>> other;
+        FUZZ_CHECK(detail::ExpandCode(stripped, otherChars.value, otherWork.value, other.value) ==
+                   f);
+        FUZZ_CHECK(other.value == digits.value);
+    }
+    return true;
+}
+
 // Printable letters, CR LF, a surrogate pair, a lone surrogate and U+0000.
 std::u16string RoundTripText(const std::u16string& code, bool long_text) {
     std::u16string text = code.substr(0, 24);
@@ -122,27 +170,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         code.resize(MaxCodeUnits);
     }
 
+    const bool usable = CheckExpansion(code, (options & 0x20U) != 0);
+    if (!WholeBuild(data, size)) {
+        return 0;
+    }
+
     CodeTable table;
     CopyTable(Previous(), table);
     BuildCodeDigits(table, code);
-
-    const bool usable =
-        std::any_of(code.begin(), code.end(), [](char16_t c) { return !Ignored(c) && c != u'\0'; });
+    FUZZ_CHECK(table.CodeMissing == !usable);
     if (!usable) {
-        FUZZ_CHECK(table.CodeMissing);
         FUZZ_CHECK(SameTable(table, Previous()));
         return 0;
     }
     CheckInvariants(table);
-
-    if ((options & 0x20U) != 0 && std::any_of(code.begin(), code.end(), Ignored)) {
-        std::u16string stripped;
-        std::copy_if(code.begin(), code.end(), std::back_inserter(stripped),
-                     [](char16_t c) { return !Ignored(c); });
-        CodeTable other;
-        BuildCodeDigits(other, stripped);
-        FUZZ_CHECK(SameTable(table, other));
-    }
 
     const std::u16string text = RoundTripText(code, (options & 0x40U) != 0);
     const Figures figures = CipherText(table, text);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "Cipher.h"
+#include "CipherSteps.h"
 #include "Reference.h"
 
 namespace {
@@ -206,6 +210,44 @@ TEST(BuildCodeDigits, CodeTooLongForAnyTableIsReportedAndKeepsThePreviousTable) 
             EXPECT_FALSE(table.CodeTooLong) << "a later build clears the flag";
         }
     }
+}
+
+// The size check counts digits from the code alone; the build's first stage
+// must give exactly that many, or a code could pass the check and still
+// outgrow the table.
+TEST(ExpandCode, GivesAsManyDigitsAsTheSizeCheckCounts) {
+    struct Case {
+        const char* name;
+        std::u16string code;
+    };
+    const Case cases[] = {
+        {"one letter, stretched to 7,910", u"x"},
+        {"spaces and line breaks do not count", u" a\r\nb \n"},
+        {"NULs count as characters without digits", std::u16string(u"\0z\0", 3)},
+        {"one character short of the stretch", std::u16string(7909, u'\u00A5')},
+        {"exactly the stretch", std::u16string(7910, u'\u1234')},
+        {"past it: padded to a multiple of 113 from the start",
+         u"\uFFFF" + std::u16string(7950, u'\u0101')},
+        {"a multiple of 113: no padding", std::u16string(113 * 71, u'\u8001')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::u16string chars;
+        std::u16string work;
+        std::vector<std::uint8_t> digits;
+        const std::size_t f = velmora::detail::ExpandCode(c.code, chars, work, digits);
+        EXPECT_EQ(f, velmora::detail::ExpandedDigitCount(c.code));
+        const std::size_t q = std::max<std::size_t>(f, 61440);
+        ASSERT_EQ(digits.size(), q + 8);
+        for (std::size_t i = f; i < q; ++i) {
+            ASSERT_EQ(digits[i], digits[i - f]) << "the repeat up to one block, at " << i;
+        }
+    }
+    std::u16string chars;
+    std::u16string work;
+    std::vector<std::uint8_t> digits;
+    EXPECT_EQ(velmora::detail::ExpandCode(std::u16string(4, u'\0'), chars, work, digits), 0U);
+    EXPECT_EQ(velmora::detail::ExpandCode(u" \r\n", chars, work, digits), 0U);
 }
 
 TEST(BuildCodeDigits, DifferentCodesGiveDifferentTables) {
