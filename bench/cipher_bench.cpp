@@ -1,8 +1,9 @@
 // Engine timings: the key schedule for short and huge codes, ciphering and
 // decoding from one code unit to 16 Mi code units with tables of one and
-// three blocks, the reordering passes with 1 to 4 rounds per pass, and a
-// memcpy of the figure string as the yardstick: after the table, each large
-// case is printed as so many memcpys of its own figure string.
+// three blocks, the reordering passes with 1 to 4 rounds per pass (and
+// undone with 3, as decoding does), and a memcpy of the figure string as the
+// yardstick: after the table, each large case is printed as so many memcpys
+// of its own figure string.
 //
 // The binary takes its large blocks in large pages, as velmora-cli does.
 #include <benchmark/benchmark.h>
@@ -139,8 +140,13 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Memcpy)->ArgName("units")->Arg(1 << 20)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
 
 // The eleven rounds of the figure order alone, carried 1 to 4 rounds per
-// pass over buffers already in memory.
-void BM_ArrangeRounds(benchmark::State& state) {
+// pass over buffers already in memory; and the same rounds undone, as
+// decoding does, whose passes scatter: they write to every run at once where
+// the arranging passes read from them.
+using RoundsPass = std::uint8_t* (*)(const std::uint8_t*, std::uint8_t*, std::uint8_t*, std::size_t,
+                                     const std::size_t*, std::size_t, std::size_t);
+
+void TimeRounds(benchmark::State& state, RoundsPass pass) {
     const std::size_t n = 8 * static_cast<std::size_t>(state.range(0));
     const auto perPass = static_cast<std::size_t>(state.range(1));
     const velmora::CodeTable table = Table(false);
@@ -148,13 +154,25 @@ void BM_ArrangeRounds(benchmark::State& state) {
     std::vector<std::uint8_t> data(n, '5');
     std::vector<std::uint8_t> work(n, '\0');
     for (auto _ : state) {
-        benchmark::DoNotOptimize(velmora::detail::FoldRounds(
-            data.data(), work.data(), data.data(), n, shifts.data(), shifts.size(), perPass));
+        benchmark::DoNotOptimize(
+            pass(data.data(), work.data(), data.data(), n, shifts.data(), shifts.size(), perPass));
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
 }
+
+void BM_ArrangeRounds(benchmark::State& state) {
+    TimeRounds(state, velmora::detail::FoldRounds);
+}
 BENCHMARK(BM_ArrangeRounds)
     ->ArgsProduct({{1 << 20, 1 << 24}, {1, 2, 3, 4}})
+    ->ArgNames({"units", "perPass"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_RestoreRounds(benchmark::State& state) {
+    TimeRounds(state, velmora::detail::UnfoldRounds);
+}
+BENCHMARK(BM_RestoreRounds)
+    ->ArgsProduct({{1 << 20, 1 << 24}, {3}})
     ->ArgNames({"units", "perPass"})
     ->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Times velmora-cli against two well-known ciphers on the same files, end to
 # end (process start, reading, ciphering, writing), and prints the medians
-# and the ratios ours / theirs. Beside them: velmora-cli writing to standard
-# output instead of -o, and the floor: writing and flushing as many bytes as
-# velmora-cli's -o wrote, with dd (conv=fsync; velmora-cli also waits for
-# its file to reach the disk before it gives it its name).
+# and the ratios ours / theirs, in wall time and in CPU time. Beside them:
+# velmora-cli writing to standard output instead of -o, and the floor:
+# writing and flushing as many bytes as velmora-cli's -o wrote, with dd
+# (conv=fsync; velmora-cli also waits for its file to reach the disk before
+# it gives it its name).
 #
 #   bench/compare.sh [BUILD_DIR]      (default: build/)
 #
@@ -79,14 +80,15 @@ cmp -s velmora-1MiB.txt check-again.txt || {
   exit 1
 }
 
-# time_case NAME RUNS COMMAND: the median in seconds of COMMAND, which
-# writes the file "out".
+# time_case NAME RUNS COMMAND: the median wall time in seconds of COMMAND,
+# which writes the file "out", and its mean CPU time (user + system; on a
+# shared machine the steadier figure), as "WALL,CPU".
 time_case() {
   local name=$1 runs=$2 command=$3
   hyperfine --style none --warmup 1 --runs "$runs" --prepare 'rm -f out' \
     --export-csv "$name.csv" --command-name "$name" "$command" >/dev/null
   # CSV columns: command,mean,stddev,median,user,system,min,max
-  awk -F, 'NR == 2 { print $4 }' "$name.csv"
+  awk -F, 'NR == 2 { print $4 "," $5 + $6 }' "$name.csv"
 }
 
 # Peak resident memory in MiB of one run, where GNU time is at hand.
@@ -124,7 +126,8 @@ for size in 1MiB 16MiB; do
     bytes=$(wc -c <out)
     floor="dd if=/dev/zero of=out bs=1M count=$bytes iflag=count_bytes conv=fsync status=none"
     t_floor=$(time_case "floor-$op-$size" "$runs" "$floor")
-    rows+=("$op $size $t_ours $t_stdout $t_ssl $t_gpg $t_floor $(peak_mib "$ours")")
+    peak=$(peak_mib "$ours")
+    rows+=("$op $size ${t_ours/,/ } ${t_stdout/,/ } ${t_ssl/,/ } ${t_gpg/,/ } ${t_floor/,/ } $peak")
   done
 done
 
@@ -133,11 +136,22 @@ echo "Medians of end-to-end runs (ms); ratio = velmora / peer (below 1: velmora 
 printf '%-7s %-6s %9s %9s %9s %9s %9s %10s %7s %8s %9s\n' \
   operation size velmora stdout openssl gpg floor "v/openssl" "v/gpg" "v/floor" "peak MiB"
 for row in "${rows[@]}"; do
-  read -r op size a o b c f peak <<<"$row"
+  read -r op size a _ o _ b _ c _ f _ peak <<<"$row"
   awk -v op="$op" -v size="$size" -v a="$a" -v o="$o" -v b="$b" -v c="$c" -v f="$f" \
     -v peak="$peak" 'BEGIN {
     printf "%-7s %-6s %9.1f %9.1f %9.1f %9.1f %9.1f %10.2f %7.2f %8.2f %9s\n",
       op, size, a * 1000, o * 1000, b * 1000, c * 1000, f * 1000, a / b, a / c, a / f, peak
+  }'
+done
+echo
+echo "Mean CPU time (user + system, ms) of the same runs."
+printf '%-7s %-6s %9s %9s %9s %9s %9s %10s %7s\n' \
+  operation size velmora stdout openssl gpg floor "v/openssl" "v/gpg"
+for row in "${rows[@]}"; do
+  read -r op size _ a _ o _ b _ c _ f _ <<<"$row"
+  awk -v op="$op" -v size="$size" -v a="$a" -v o="$o" -v b="$b" -v c="$c" -v f="$f" 'BEGIN {
+    printf "%-7s %-6s %9.1f %9.1f %9.1f %9.1f %9.1f %10.2f %7.2f\n",
+      op, size, a * 1000, o * 1000, b * 1000, c * 1000, f * 1000, a / b, a / c
   }'
 done
 echo "(velmora: -o OUTPUT; stdout: the same to standard output, redirected to a file;"

@@ -122,7 +122,12 @@ void WalkStretch(const Stretch& s, Place k, const std::uint8_t* in, std::uint8_t
                     // Kept inside the string: a pointer beyond it is not allowed
                     // even where it is never read.
                     const Place ahead = runs.At[r] + 8 * PrefetchLines * runs.Advance[r];
-                    Prefetch((Gather ? in : out) + std::clamp<Place>(ahead, 0, size - 1));
+                    const Place at = std::clamp<Place>(ahead, 0, size - 1);
+                    if constexpr (Gather) {
+                        Prefetch(in + at);
+                    } else {
+                        PrefetchForWrite(out + at);
+                    }
                 }
                 for (std::size_t c = 0; c < chunks; ++c) {
                     const Place at = base + 8 * k * static_cast<Place>(c);

@@ -60,6 +60,15 @@ VELMORA_INLINE void Prefetch(const void* p) {
 #endif
 }
 
+// The same for a line about to be written: fetched ready to be changed.
+VELMORA_INLINE void PrefetchForWrite(void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p, 1);
+#else
+    (void)p;
+#endif
+}
+
 VELMORA_INLINE void SwapBlocks(std::uint64_t& a, std::uint64_t& b, unsigned shift,
                                std::uint64_t mask) {
     const std::uint64_t t = ((a >> shift) ^ b) & mask;

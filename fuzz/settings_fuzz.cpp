@@ -9,7 +9,8 @@
 //   for byte (the old last line may gain the line end it lacked); a file in
 //   Windows-1252 that would read as UTF-8 after the write is first turned
 //   into UTF-8 whole, and its lines are then compared in that form,
-// - read back as written, with every other setting as it was.
+// - read back as written, with every other setting as it was (read after
+//   the writes that can move other lines, and once at the end).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -102,7 +103,8 @@ bool Kept(std::string_view before, std::string_view after, bool lastBefore) {
                                after.starts_with(before) && WithoutEnd(after) == before);
 }
 
-void CheckOneLineChanged(std::string_view before, std::string_view after, bool existed,
+// Gives whether the write added the section header.
+bool CheckOneLineChanged(std::string_view before, std::string_view after, bool existed,
                          std::string_view keyLine) {
     const std::vector<std::string_view> old = Lines(before);
     const std::vector<std::string_view> now = Lines(after);
@@ -113,7 +115,7 @@ void CheckOneLineChanged(std::string_view before, std::string_view after, bool e
             changed += old[i] != now[i] ? 1U : 0U;
         }
         FUZZ_CHECK(changed <= 1);
-        return;
+        return false;
     }
     FUZZ_CHECK(now.size() == old.size() + 1 || now.size() == old.size() + 2);
     const std::size_t added = now.size() - old.size();
@@ -128,6 +130,7 @@ void CheckOneLineChanged(std::string_view before, std::string_view after, bool e
     for (; i < old.size(); ++i) {
         FUZZ_CHECK(Kept(old[i], now[i + added], i + 1 == old.size()));
     }
+    return added == 2;
 }
 
 bool IsAscii(std::string_view bytes) {
@@ -160,12 +163,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string before = text.Bytes();
         const bool existed = text.ReadString(kSettingsSection, key).has_value();
         FUZZ_CHECK(text.Write(kSettingsSection, key, w.value));
-        CheckOneLineChanged(AsWritten(before, text.Bytes()), text.Bytes(), existed,
-                            key + "=" + std::string(w.value));
+        const std::string seen = AsWritten(before, text.Bytes());
+        const bool headerAdded =
+            CheckOneLineChanged(seen, text.Bytes(), existed, key + "=" + std::string(w.value));
         FUZZ_CHECK(text.ReadString(kSettingsSection, key) == w.value);
         Apply(w, expected);
-        FUZZ_CHECK(ReadDisplaySettings(text) == expected);
+        // With one line changed or added and the key reading back, no other
+        // key can have changed, unless a new section header moved the lines
+        // after it or the whole file changed its encoding. Reading all twelve
+        // keys after every write took most of the run, so it is done then,
+        // and once at the end.
+        if (headerAdded || seen != before) {
+            FUZZ_CHECK(ReadDisplaySettings(text) == expected);
+        }
     }
+    FUZZ_CHECK(ReadDisplaySettings(text) == expected);
 
     // Every number the reader accepts is a 32-bit value that reads back from
     // the decimal form the window writes.

@@ -215,11 +215,7 @@ bool ReadRestAppending(platform::Reader& reader, std::string& bytes, std::string
 
 // What is read may be the code: its bytes are not left in freed memory.
 void WipeBytes(std::string& bytes) {
-    std::memset(bytes.data(), 0, bytes.size());
-#if defined(__GNUC__) || defined(__clang__)
-    // The zeros count as read, so the store is not dropped as dead.
-    __asm__ __volatile__("" : : "r"(bytes.data()) : "memory");
-#endif
+    WipeRead(bytes.data(), bytes.size());
 }
 
 // Reads the whole source and decodes it as DecodeText does. A file saved by

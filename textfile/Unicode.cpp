@@ -305,13 +305,26 @@ std::u16string NormalizeLineBreaks(std::u16string text) {
     if (added == 0) {
         return text; // most files need no change: no second copy
     }
-    return Decoded(text.size() + added, [&](char16_t* out) {
-        BreakWriter writer(out);
+    std::u16string out = Decoded(text.size() + added, [&](char16_t* into) {
+        BreakWriter writer(into);
         for (const char16_t c : text) {
             writer.Put(c);
         }
         return writer.End();
     });
+    WipeRead(text.data(), text.size() * sizeof(char16_t));
+    return out;
+}
+
+void WipeRead(void* data, std::size_t size) noexcept {
+    if (size == 0) {
+        return;
+    }
+    std::memset(data, 0, size);
+#if defined(__GNUC__) || defined(__clang__)
+    // The zeros count as read, so the store is not dropped as dead.
+    __asm__ __volatile__("" : : "r"(data) : "memory");
+#endif
 }
 
 char* EncodeUtf8Into(std::u16string_view text, bool keepCrLf, char* out) {

@@ -23,8 +23,13 @@ std::u16string DecodeUtf8(std::string_view bytes, bool normalizeBreaks);
 // opened again must come back unchanged.
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian, bool normalizeBreaks);
 
-// Every CR LF, lone CR and lone LF becomes CR LF.
+// Every CR LF, lone CR and lone LF becomes CR LF. When that takes a new
+// buffer, the old one is wiped before it is freed: the text may be the code.
 std::u16string NormalizeLineBreaks(std::u16string text);
+
+// Overwrites memory with zeros in a way the compiler may not drop, for
+// buffers that held what was read (which may be the code).
+void WipeRead(void* data, std::size_t size) noexcept;
 
 // UTF-16 to UTF-8. Unpaired surrogates have no UTF-8 form and become U+FFFD.
 // Unless keepCrLf, each CR LF pair becomes a single LF (lone CR and LF stay).

@@ -1,7 +1,8 @@
 #include "GdiSurface.h"
 
+#include "FieldText.h"
+
 #include <cmath>
-#include <cstring>
 
 namespace velmora::win32 {
 
@@ -80,11 +81,9 @@ void GdiPainter::FillSelection(double x, double y, double width) {
     ExtTextOutW(dc_, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
 }
 
-void GdiPainter::DrawCaret(double x, double y) {
-    const RECT box{Pixel(x), Pixel(y), Pixel(x) + 1, Pixel(y + measurer_.LineHeight())};
-    SetBkColor(dc_, colors_.text);
-    ExtTextOutW(dc_, 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr);
-}
+// The field shows the system's caret instead (see SystemCaret): it blinks
+// at the user's rate, and magnifiers and screen readers follow it.
+void GdiPainter::DrawCaret(double, double) {}
 
 void GdiPainter::DrawPreedit(double x, double y, std::u16string_view text) {
     SetTextColor(dc_, colors_.text);
@@ -116,14 +115,16 @@ std::u16string SystemClipboard::Text() const {
     return text;
 }
 
-void SystemClipboard::SetText(std::u16string_view text) {
+// The system's text format has CR LF line breaks; programs that take it
+// whole (older editors among them) show lone LFs as nothing.
+void SystemClipboard::SetText(std::u16string_view lines) {
     if (OpenClipboard(owner_) == FALSE)
         return;
     EmptyClipboard();
-    if (const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t))) {
-        auto* units = static_cast<char16_t*>(GlobalLock(data));
-        std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
-        units[text.size()] = 0;
+    const size_t size = CrLfLength(lines);
+    if (const HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (size + 1) * sizeof(wchar_t))) {
+        auto* units = static_cast<wchar_t*>(GlobalLock(data));
+        units[CopyCrLf(lines, units, size)] = 0;
         GlobalUnlock(data);
         if (SetClipboardData(CF_UNICODETEXT, data) == nullptr)
             GlobalFree(data);

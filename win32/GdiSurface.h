@@ -48,7 +48,7 @@ class GdiPainter : public textview::TextPainter {
 
     void DrawText(double x, double y, std::u16string_view run, bool selected) override;
     void FillSelection(double x, double y, double width) override;
-    void DrawCaret(double x, double y) override;
+    void DrawCaret(double x, double y) override; // nothing: see SystemCaret
     void DrawPreedit(double x, double y, std::u16string_view text) override;
 
   private:
@@ -64,7 +64,7 @@ class SystemClipboard : public textview::Clipboard {
   public:
     explicit SystemClipboard(HWND owner) : owner_(owner) {}
     std::u16string Text() const override;
-    void SetText(std::u16string_view text) override;
+    void SetText(std::u16string_view lines) override;
 
   private:
     HWND owner_;

@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "WideText.h"
 #include "Win32Platform.h"
 
 #include <filesystem>
@@ -68,8 +69,14 @@ bool Program::Create(HINSTANCE instance, const PlatformFactory& platform) {
         return false;
     platform_ =
         platform ? platform(form1_, form2_) : std::make_unique<Win32Platform>(form1_, form2_);
-    text_ = std::make_unique<ViewField>(form1_.PartWindow(kIdTextField), form1_.Dpi());
-    code_ = std::make_unique<ViewField>(form1_.PartWindow(kIdCodeField), form1_.Dpi());
+    const auto identity = [](const core::FieldDescription& field) {
+        return ViewField::Identity{WideFromUtf8(field.accessibleName),
+                                   field.id == core::FieldId::Code};
+    };
+    text_ = std::make_unique<ViewField>(form1_.PartWindow(kIdTextField), form1_.Dpi(),
+                                        identity(core::kTextField));
+    code_ = std::make_unique<ViewField>(form1_.PartWindow(kIdCodeField), form1_.Dpi(),
+                                        identity(core::kCodeField));
     // The designed scroll bars until the settings file says otherwise.
     text_->SetScrollBars(core::kTextField.designedScrollBars);
     code_->SetScrollBars(core::kCodeField.designedScrollBars);

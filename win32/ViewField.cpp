@@ -1,6 +1,7 @@
 #include "ViewField.h"
 
 #include "FieldLook.h"
+#include "FieldText.h"
 
 #include <imm.h>
 
@@ -40,17 +41,26 @@ bool ViewField::Register(HINSTANCE instance) {
     return RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-ViewField::ViewField(HWND window, unsigned dpi)
-    : window_(window), dpi_(dpi), font_(DesignFieldFont()), view_(*DesignMeasurer()),
-      clipboard_(window), textColor_(GetSysColor(COLOR_WINDOWTEXT)),
+ViewField::ViewField(HWND window, unsigned dpi, Identity identity)
+    : window_(window), dpi_(dpi), identity_(std::move(identity)), font_(DesignFieldFont()),
+      view_(*DesignMeasurer()), clipboard_(window), textColor_(GetSysColor(COLOR_WINDOWTEXT)),
       background_(GetSysColor(COLOR_WINDOW)) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    view_.edited = [this] { modified_ = true; };
+    view_.edited = [this] {
+        modified_ = true;
+        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
+    };
     MakeFont();
     Resize();
 }
 
 ViewField::~ViewField() {
+    if (accessible_ != nullptr) {
+        accessible_->Detach();
+        accessible_->Release();
+    }
+    if (GetFocus() == window_)
+        caret_.Destroy();
     if (IsWindow(window_))
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
 }
@@ -66,6 +76,7 @@ std::u16string ViewField::Text() const {
 void ViewField::SetText(std::u16string text) {
     view_.SetText(std::move(text));
     modified_ = false;
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
     Refresh();
 }
 
@@ -118,6 +129,10 @@ void ViewField::MakeFont() {
     view_.SetFont(*measurer);
     measurer_ = std::move(measurer);
     shownFont_ = std::move(font);
+    if (GetFocus() == window_) { // a caret of the new line height
+        caret_.Destroy();
+        caret_.Create(window_, static_cast<int>(measurer_->LineHeight()));
+    }
     Refresh();
 }
 
@@ -142,19 +157,188 @@ void ViewField::Refresh() {
     rows.nMax = static_cast<int>(std::min<size_t>(view_.RowCount(), INT_MAX) - 1);
     rows.nPage = static_cast<UINT>(view_.VisibleRows());
     rows.nPos = static_cast<int>(view_.FirstRow());
-    SetScrollInfo(window_, SB_VERT, &rows, TRUE);
+    RECT client{};
+    GetClientRect(window_, &client);
+    SetBar(SB_VERT, rows, client.bottom, shownRows_);
     if (!wraps) {
-        RECT client{};
-        GetClientRect(window_, &client);
         SCROLLINFO columns{};
         columns.cbSize = sizeof columns;
         columns.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
         columns.nMax = static_cast<int>(std::min(view_.ContentWidth(), double{INT_MAX}));
         columns.nPage = static_cast<UINT>(client.right);
         columns.nPos = static_cast<int>(view_.ScrollX());
-        SetScrollInfo(window_, SB_HORZ, &columns, TRUE);
+        SetBar(SB_HORZ, columns, client.right, shownColumns_);
     }
     InvalidateRect(window_, nullptr, FALSE);
+    PlaceCaret();
+}
+
+// Drawing a scroll bar costs wine about 5 ms, as much as the rest of a
+// typed letter. Typing into a line of millions of figures moves the thumb by
+// far less than a pixel, so the bar is drawn again only when it would look
+// different; its state is always set, and anything that draws it shows that.
+void ViewField::SetBar(int bar, const SCROLLINFO& info, long length, BarLook& shown) {
+    const double range = static_cast<double>(info.nMax) - info.nMin + 1;
+    BarLook look{false, 0, 0};
+    if (range > info.nPage) {
+        look = {true, std::lround(info.nPos * static_cast<double>(length) / range),
+                std::lround(info.nPage * static_cast<double>(length) / range)};
+    }
+    SetScrollInfo(window_, bar, &info, look != shown);
+    shown = look;
+}
+
+void ViewField::PlaceCaret() {
+    if (GetFocus() != window_)
+        return;
+    RECT client{};
+    GetClientRect(window_, &client);
+    const auto point = view_.CaretPoint();
+    const int x = static_cast<int>(std::lround(point.x));
+    const int y = static_cast<int>(std::lround(point.y));
+    const bool shown = x >= 0 && x <= client.right &&
+                       y + static_cast<int>(view_.LineHeight()) > 0 && y < client.bottom;
+    caret_.Place(x, y, shown);
+}
+
+void ViewField::OnFocus(bool focused) {
+    if (focused) {
+        caret_.Create(window_, static_cast<int>(measurer_->LineHeight()));
+        PlaceCaret();
+    } else {
+        caret_.Destroy();
+    }
+    // The selection is drawn in the focused colours only.
+    InvalidateRect(window_, nullptr, FALSE);
+}
+
+bool ViewField::Secret() const {
+    return identity_.secretWhenHidden && (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE) == 0;
+}
+
+std::optional<std::wstring> ViewField::AccessibleValue() const {
+    if (Secret())
+        return std::nullopt;
+    return CrLfPrefix(view_.Buffer(), kAccessibleValueLimit);
+}
+
+long ViewField::AccessibleState() const {
+    long state = STATE_SYSTEM_FOCUSABLE;
+    if (GetFocus() == window_)
+        state |= STATE_SYSTEM_FOCUSED;
+    if (view_.ReadOnly())
+        state |= STATE_SYSTEM_READONLY;
+    if (!IsWindowVisible(window_))
+        state |= STATE_SYSTEM_INVISIBLE;
+    if (!IsWindowEnabled(window_))
+        state |= STATE_SYSTEM_UNAVAILABLE;
+    if (Secret())
+        state |= STATE_SYSTEM_PROTECTED;
+    return state;
+}
+
+bool ViewField::Available(EditCommand command) const {
+    const bool editable = !view_.ReadOnly();
+    const bool selection = view_.HasSelection();
+    switch (command) {
+    case EditCommand::Undo:
+        return view_.CanUndo();
+    case EditCommand::Cut:
+        return selection && editable && !Secret();
+    case EditCommand::Copy:
+        return selection && !Secret();
+    case EditCommand::Paste:
+        return editable && IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+    case EditCommand::Delete:
+        return selection && editable;
+    case EditCommand::SelectAll: {
+        const size_t size = view_.Buffer().size();
+        return size > 0 && std::min(view_.Caret(), view_.Anchor()) + size >
+                               std::max(view_.Caret(), view_.Anchor());
+    }
+    }
+    return false;
+}
+
+void ViewField::Do(EditCommand command) {
+    if (!Available(command))
+        return;
+    switch (command) {
+    case EditCommand::Undo:
+        view_.Undo();
+        break;
+    case EditCommand::Cut:
+        view_.Cut(clipboard_);
+        break;
+    case EditCommand::Copy:
+        view_.Copy(clipboard_);
+        break;
+    case EditCommand::Paste:
+        view_.Paste(clipboard_);
+        break;
+    case EditCommand::Delete:
+        view_.DeleteSelection();
+        break;
+    case EditCommand::SelectAll:
+        view_.SelectAll();
+        break;
+    }
+    Refresh();
+}
+
+// At the mouse, or for the keyboard (Shift+F10, the menu key) at the caret.
+void ViewField::OnContextMenu(LPARAM where) {
+    SetFocus(window_);
+    POINT point{static_cast<short>(LOWORD(where)), static_cast<short>(HIWORD(where))};
+    if (static_cast<LONG>(where) == -1) {
+        const auto caret = view_.CaretPoint();
+        RECT client{};
+        GetClientRect(window_, &client);
+        point = {std::clamp(static_cast<LONG>(caret.x), 0L, client.right),
+                 std::clamp(static_cast<LONG>(caret.y + view_.LineHeight()), 0L, client.bottom)};
+        ClientToScreen(window_, &point);
+    }
+    EditCommandsAvailable available{};
+    for (size_t i = 0; i < kEditCommands.size(); ++i)
+        available[i] = Available(kEditCommands[i]);
+    if (const UINT chosen = ShowEditMenu(window_, point, available); chosen != 0)
+        Do(static_cast<EditCommand>(chosen));
+}
+
+bool ViewField::HandleForeign(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(lParam) != OBJID_CLIENT)
+            return false;
+        if (accessible_ == nullptr)
+            accessible_ = new FieldAccessible(window_, *this);
+        result = LresultFromObject(__uuidof(IAccessible), wParam, accessible_);
+        return true;
+    case WM_GETTEXTLENGTH:
+        result = Secret() ? 0 : static_cast<LRESULT>(CrLfLength(view_.Buffer()));
+        return true;
+    case WM_GETTEXT: {
+        auto* out = reinterpret_cast<wchar_t*>(lParam);
+        if (out == nullptr || wParam == 0) {
+            result = 0;
+            return true;
+        }
+        const size_t written = Secret() ? 0 : CopyCrLf(view_.Buffer(), out, wParam - 1);
+        out[written] = L'\0';
+        result = static_cast<LRESULT>(written);
+        return true;
+    }
+    case WM_UNDO:
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+        Do(static_cast<EditCommand>(message));
+        result = message == WM_UNDO ? TRUE : 0;
+        return true;
+    default:
+        return false;
+    }
 }
 
 LRESULT CALLBACK ViewField::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -165,6 +349,8 @@ LRESULT CALLBACK ViewField::Procedure(HWND window, UINT message, WPARAM wParam, 
 }
 
 LRESULT ViewField::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; HandleForeign(message, wParam, lParam, result))
+        return result;
     const auto x = [lParam] { return static_cast<double>(static_cast<short>(LOWORD(lParam))); };
     const auto y = [lParam] { return static_cast<double>(static_cast<short>(HIWORD(lParam))); };
     switch (message) {
@@ -178,8 +364,24 @@ LRESULT ViewField::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        InvalidateRect(window_, nullptr, FALSE);
+        OnFocus(message == WM_SETFOCUS);
         return 0;
+    case WM_CONTEXTMENU:
+        OnContextMenu(lParam);
+        return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        // Shift+F10 opens the field's menu, not the menu bar.
+        if (wParam == VK_F10 && KeyDown(VK_SHIFT)) {
+            if (message == WM_SYSKEYDOWN)
+                OnContextMenu(-1);
+            return 0;
+        }
+        break;
+    case WM_KEYUP:
+        if (wParam == VK_APPS)
+            return 0; // opened on the key going down
+        break;
     case WM_GETDLGCODE: {
         // Arrows, characters and Enter for the field; Tab and Esc for the
         // window's keyboard navigation.
@@ -273,16 +475,19 @@ bool ViewField::OnKey(WPARAM key) {
         break;
     case VK_DELETE:
         if (shift)
-            view_.Cut(clipboard_);
+            Do(EditCommand::Cut);
         else
             view_.EraseTo(control ? Erase::NextWord : Erase::NextChar);
         break;
     case VK_INSERT:
         if (control)
-            view_.Copy(clipboard_);
+            Do(EditCommand::Copy);
         else if (shift)
-            view_.Paste(clipboard_);
+            Do(EditCommand::Paste);
         break;
+    case VK_APPS:
+        OnContextMenu(-1);
+        return true;
     default:
         if (!control || shift)
             return false;
@@ -291,13 +496,13 @@ bool ViewField::OnKey(WPARAM key) {
             view_.SelectAll();
             break;
         case 'C':
-            view_.Copy(clipboard_);
+            Do(EditCommand::Copy);
             break;
         case 'X':
-            view_.Cut(clipboard_);
+            Do(EditCommand::Cut);
             break;
         case 'V':
-            view_.Paste(clipboard_);
+            Do(EditCommand::Paste);
             break;
         case 'Z':
             view_.Undo();

@@ -5,6 +5,8 @@
 // letter); this view measures and paints only what is on the screen.
 #pragma once
 
+#include "EditMenu.h"
+#include "FieldAccessible.h"
 #include "Gdi.h"
 #include "GdiSurface.h"
 
@@ -14,16 +16,31 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 namespace velmora::win32 {
 
-class ViewField : public core::Field {
+class ViewField : public core::Field, private AccessibleText {
   public:
     static constexpr wchar_t kClassName[] = L"VelmoraTextField";
     static bool Register(HINSTANCE instance);
 
+    // A screen reader reads at most this much of a field's text: it asks
+    // again after every change, and a ciphered text of millions of figures
+    // would be copied whole into every answer, for a reader that speaks a
+    // few lines of it.
+    static constexpr size_t kAccessibleValueLimit = 65536;
+
+    // What other programs are told of the field: its name, and whether its
+    // text is a secret while the field is hidden (the code): then neither
+    // window messages, nor screen readers, nor the clipboard get it.
+    struct Identity {
+        std::wstring name;
+        bool secretWhenHidden = false;
+    };
+
     // Takes over the window of this class; `dpi` is its window's resolution.
-    ViewField(HWND window, unsigned dpi);
+    ViewField(HWND window, unsigned dpi, Identity identity);
     ~ViewField() override;
     ViewField(const ViewField&) = delete;
     ViewField& operator=(const ViewField&) = delete;
@@ -53,7 +70,14 @@ class ViewField : public core::Field {
   private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // The messages other programs and the system send an edit control.
+    bool HandleForeign(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool OnKey(WPARAM key);
+    bool Secret() const;
+    bool Available(EditCommand command) const;
+    void Do(EditCommand command);
+    void OnContextMenu(LPARAM where);
+    void OnFocus(bool focused);
     void OnChar(wchar_t unit);
     void OnComposition(LPARAM parts);
     void OnScroll(int bar, int request);
@@ -62,9 +86,26 @@ class ViewField : public core::Field {
     void Resize();
     // After every call into the view: scroll bars and a repaint.
     void Refresh();
+    // What a scroll bar shows: whether it scrolls, and where its thumb is
+    // and how long, in pixels along a bar as long as the field.
+    struct BarLook {
+        bool enabled = false;
+        long start = -1; // not drawn yet
+        long size = -1;
+        bool operator==(const BarLook&) const = default;
+    };
+    void SetBar(int bar, const SCROLLINFO& info, long length, BarLook& shown);
+    void PlaceCaret();
+
+    std::wstring AccessibleName() const override { return identity_.name; }
+    std::optional<std::wstring> AccessibleValue() const override;
+    long AccessibleState() const override;
 
     HWND window_;
     unsigned dpi_;
+    Identity identity_;
+    FieldAccessible* accessible_ = nullptr; // made on a reader's first question
+    SystemCaret caret_;
     LOGFONTW font_;
     FontHandle shownFont_;
     std::unique_ptr<GdiMeasurer> measurer_;
@@ -74,6 +115,8 @@ class ViewField : public core::Field {
     wchar_t highSurrogate_ = 0;
     COLORREF textColor_;
     COLORREF background_;
+    BarLook shownRows_;
+    BarLook shownColumns_;
 };
 
 } // namespace velmora::win32

@@ -3,9 +3,15 @@
 #include "Program.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    // A single-threaded apartment: the shell's calls behind ShellExecuteW
+    // and the dialogs ask for one, and screen readers reach the fields'
+    // accessible objects through it.
+    // Left initialised until the process ends.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 

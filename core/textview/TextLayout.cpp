@@ -87,29 +87,9 @@ std::size_t TextLayout::NextRowStart(std::size_t start, double& width, std::vect
     const std::size_t size = text.size();
     width = 0;
     if (!Wraps()) {
-        // One pass to the line's end, summing advances as it goes.
-        double x = 0;
-        std::size_t units = 1;
-        std::size_t nextMark = start + kMarkStep;
-        for (std::size_t i = start; i < size; i += units) {
-            if (i >= nextMark) {
-                marks.push_back({i, x});
-                nextMark = i + kMarkStep;
-            }
-            const char16_t c = text[i];
-            if (IsDigit(c)) {
-                units = 1;
-                x += advances_->Digit();
-                continue;
-            }
-            if (c == u'\n') {
-                width = x;
-                return i + 1;
-            }
-            x += advances_->At(text, i, x, units);
-        }
-        width = x;
-        return npos;
+        const Reach reach = Walk({start, 0.0}, npos, marks);
+        width = reach.x;
+        return reach.lineEnd ? reach.position + 1 : npos;
     }
     // A row of figures only, with a figure after it that does not fit.
     if (digitsPerRow_ > 0 && start + digitsPerRow_ < size &&
@@ -141,7 +121,102 @@ std::size_t TextLayout::NextRowStart(std::size_t start, double& width, std::vect
     return npos;
 }
 
+// One pass, summing advances as it goes.
+TextLayout::Reach TextLayout::Walk(Mark from, std::size_t stop, std::vector<Mark>& marks) {
+    const std::u16string& text = *text_;
+    const std::size_t end = std::min(stop, text.size());
+    double x = from.x;
+    bool tab = false;
+    std::size_t units = 1;
+    std::size_t nextMark = from.position + kMarkStep;
+    std::size_t i = from.position;
+    for (; i < end; i += units) {
+        if (i >= nextMark) {
+            marks.push_back({i, x, tab});
+            nextMark = i + kMarkStep;
+            tab = false;
+        }
+        const char16_t c = text[i];
+        if (IsDigit(c)) {
+            units = 1;
+            x += advances_->Digit();
+            continue;
+        }
+        if (c == u'\n')
+            return {i, x, true, tab};
+        tab = tab || c == u'\t';
+        x += advances_->At(text, i, x, units);
+    }
+    return {i, x, false, tab};
+}
+
+// Typing into a line of millions of figures must not measure the line
+// again. Only the part from the mark before the edit to the first mark after
+// it is walked; the rest of the line moves right or left by as much as that
+// part grew, unless it holds a tab, whose advance depends on where it
+// stands.
+bool TextLayout::UpdateWithinLine(std::size_t from, std::size_t removed, std::size_t inserted) {
+    const std::u16string& text = *text_;
+    const std::size_t row = RowOf(from);
+    const std::size_t start = starts_[row];
+    const bool lastRow = row + 1 == starts_.size();
+    // The line's end before the edit: its line break, or the text's end.
+    const std::size_t oldEnd = lastRow ? text.size() - inserted + removed : starts_[row + 1] - 1;
+    const std::size_t editEnd = from + inserted;
+    if ((!lastRow && from + removed > oldEnd) ||
+        std::find(text.begin() + static_cast<std::ptrdiff_t>(from),
+                  text.begin() + static_cast<std::ptrdiff_t>(editEnd),
+                  u'\n') != text.begin() + static_cast<std::ptrdiff_t>(editEnd))
+        return false; // a line break came or went
+    const auto by = [](const Mark& m, std::size_t p) { return m.position < p; };
+    // Before the edit the marks stay; those after it move; those inside go.
+    const auto keepEnd = std::lower_bound(marks_.begin(), marks_.end(), from, by);
+    const auto moveFrom = std::lower_bound(keepEnd, marks_.end(), from + removed + 1, by);
+    const auto rowEnd = std::lower_bound(moveFrom, marks_.end(), oldEnd + 1, by);
+    Mark resume{start, 0.0};
+    if (keepEnd != marks_.begin() && std::prev(keepEnd)->position >= start)
+        resume = *std::prev(keepEnd);
+    const auto moved = [&](std::size_t oldPosition) { return oldPosition - removed + inserted; };
+
+    std::vector<Mark> fresh;
+    double width = 0;
+    double shift = 0;
+    if (moveFrom == rowEnd) {
+        width = Walk(resume, npos, fresh).x;
+    } else {
+        const std::size_t target = moved(moveFrom->position);
+        const Reach reach = Walk(resume, target, fresh);
+        if (reach.position != target)
+            return false; // a surrogate pair now stands across the mark
+        // The tail after the row's last mark is at most a mark step long.
+        const std::size_t tail = moved(std::prev(rowEnd)->position);
+        const std::size_t lineEnd = lastRow ? text.size() : moved(oldEnd);
+        if (std::any_of(moveFrom + 1, rowEnd, [](const Mark& m) { return m.tabBefore; }) ||
+            std::find(text.begin() + static_cast<std::ptrdiff_t>(tail),
+                      text.begin() + static_cast<std::ptrdiff_t>(lineEnd),
+                      u'\t') != text.begin() + static_cast<std::ptrdiff_t>(lineEnd))
+            return false;
+        shift = reach.x - moveFrom->x;
+        width = widths_[row] + shift;
+        moveFrom->tabBefore = reach.tabSinceMark;
+    }
+    for (auto it = moveFrom; it != marks_.end(); ++it) {
+        it->position = moved(it->position);
+        if (it < rowEnd)
+            it->x += shift;
+    }
+    const auto keptEnd = marks_.erase(keepEnd, moveFrom == rowEnd ? rowEnd : moveFrom);
+    marks_.insert(keptEnd, fresh.begin(), fresh.end());
+    for (std::size_t r = row + 1; r < starts_.size(); ++r)
+        starts_[r] = moved(starts_[r]);
+    widths_[row] = width;
+    FindWidest();
+    return true;
+}
+
 void TextLayout::Update(std::size_t from, std::size_t removed, std::size_t inserted) {
+    if (!Wraps() && UpdateWithinLine(from, removed, inserted))
+        return;
     std::size_t row = RowOf(from);
     // In a wrapped line the row before may now break elsewhere too.
     if (Wraps() && row > 0 && (*text_)[starts_[row] - 1] != u'\n')

@@ -77,10 +77,26 @@ class TextLayout {
     struct Mark {
         std::size_t position;
         double x;
+        bool tabBefore = false; // a tab since the mark before, or the row start
+    };
+    // How far a walk along a line got: `position` is its line break when
+    // `lineEnd`, else the stop or the text's end.
+    struct Reach {
+        std::size_t position;
+        double x;
+        bool lineEnd;
+        bool tabSinceMark;
     };
 
     void Build(const std::u16string* text, const TextMeasurer& measurer, double wrapWidth);
     std::size_t NextRowStart(std::size_t start, double& width, std::vector<Mark>& marks);
+    // Without wrapping: from `from.position` at `from.x` along the line
+    // towards `stop`, marking as it goes.
+    Reach Walk(Mark from, std::size_t stop, std::vector<Mark>& marks);
+    // An edit within one line without wrapping, in time for the edit and a
+    // mark step: false, changing nothing, where the whole line must be
+    // measured again.
+    bool UpdateWithinLine(std::size_t from, std::size_t removed, std::size_t inserted);
     // The last mark at or before `position` in the row starting at `start`,
     // or the row start itself.
     Mark MarkBefore(std::size_t start, std::size_t position) const;

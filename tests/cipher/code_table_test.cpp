@@ -227,7 +227,7 @@ TEST(ExpandCode, GivesAsManyDigitsAsTheSizeCheckCounts) {
         {"one character short of the stretch", std::u16string(7909, u'\u00A5')},
         {"exactly the stretch", std::u16string(7910, u'\u1234')},
         {"past it: padded to a multiple of 113 from the start",
-         u"\uFFFF" + std::u16string(7950, u'\u0101')},
+         std::u16string(7950, u'\u0101').insert(0, 1, u'\uFFFF')},
         {"a multiple of 113: no padding", std::u16string(113 * 71, u'\u8001')},
     };
     for (const auto& c : cases) {

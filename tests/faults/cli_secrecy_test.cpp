@@ -168,16 +168,46 @@ bool MemoryHoldsSecret(pid_t pid) {
 }
 
 // Once the table is built, only the table holds the key: the code's text is
-// gone from memory while the text is ciphered and saved.
+// gone from memory while the text is ciphered and saved, whatever way it was
+// read: decoded in place or through a copy with its line breaks made CR LF,
+// from a file of known size or from a pipe whose buffer grows as it arrives.
 TEST_F(CliSecrecy, CodeTextIsWipedOnceTheTableIsBuilt) {
+    const std::string secret = SecretForms()[0];
+    std::string utf16 = "\xFF\xFE" + SecretForms()[1];
+    utf16 += std::string("\n\0", 2);
+    struct Case {
+        const char* name;
+        std::string codeFile; // its bytes, or empty: the code comes through a pipe
+        std::string piped;
+    };
+    const Case cases[] = {
+        {"UTF-8 ending in CR LF", secret + "\r\n", ""},
+        {"UTF-8 ending in a lone LF", secret + "\n", ""},
+        {"Windows-1252 with a lone LF", secret + "\xE9\n", ""},
+        {"UTF-16 with a lone LF", utf16, ""},
+        {"a pipe", "", secret + "\n"},
+        {"a pipe of 3 MiB", "", secret + std::string(std::size_t{3} << 20, 'k')},
+    };
     WriteLargeText(tool.folder / "large.txt");
-    const pid_t pid =
-        tool.Start({"cipher", "--code-file", "code.txt", "large.txt", "-o", "out.txt"}, "");
-    ASSERT_TRUE(WaitUntilSaving(pid, tool.folder.path())) << "ended before it could be caught";
-    kill(pid, SIGSTOP);
-    EXPECT_FALSE(MemoryHoldsSecret(pid));
-    kill(pid, SIGKILL);
-    tool.Finish(pid);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(tool.folder / "out.txt");
+        velmora::cli::Launch launch;
+        std::string codeName = "code-file.txt";
+        if (c.codeFile.empty()) {
+            launch.inputFromPipe = true;
+            codeName = "/dev/stdin";
+        } else {
+            velmora::test::WriteBytes(tool.folder / codeName, c.codeFile);
+        }
+        const pid_t pid = tool.Start(
+            {"cipher", "--code-file", codeName, "large.txt", "-o", "out.txt"}, c.piped, launch);
+        ASSERT_TRUE(WaitUntilSaving(pid, tool.folder.path())) << "ended before it could be caught";
+        kill(pid, SIGSTOP);
+        EXPECT_FALSE(MemoryHoldsSecret(pid));
+        kill(pid, SIGKILL);
+        tool.Finish(pid, launch);
+    }
 }
 
 // A crash must not write the code to disk in a core dump, and no debugger

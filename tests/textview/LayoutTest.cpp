@@ -71,15 +71,28 @@ TEST(LayoutTest, PositionsAndWidthsFollowTheAdvances) {
 }
 
 // The rows an edit leaves must be those a fresh layout of the new text
-// finds, wrapped or not, whatever was inserted or removed where.
-TEST(LayoutTest, EditsLeaveTheRowsAFreshLayoutFinds) {
+// finds, wrapped or not, whatever was inserted or removed where: in short
+// lines, and in lines long enough to carry marks, with tabs (whose advance
+// depends on where they stand) and without.
+struct EditCase {
+    const char* name;
+    std::u16string_view pieces;
+    unsigned lineBreakOdds; // one piece in this many is a line break
+    std::size_t size;
+};
+
+class EditsTest : public testing::TestWithParam<EditCase> {};
+
+TEST_P(EditsTest, LeaveTheRowsAndPlacesAFreshLayoutFinds) {
+    const EditCase& kind = GetParam();
     const unsigned seed = 20240611;
     std::mt19937 random(seed);
-    const char16_t pieces[] = {u'1', u'5', u'9', u' ', u'\n', u'a', u'W', u'\t', 0xD83D};
     const auto randomText = [&](std::size_t size) {
         std::u16string text;
         while (text.size() < size) {
-            const char16_t c = pieces[random() % std::size(pieces)];
+            const char16_t c = random() % kind.lineBreakOdds == 0
+                                   ? u'\n'
+                                   : kind.pieces[random() % kind.pieces.size()];
             text.push_back(c);
             if (c == 0xD83D)
                 text.push_back(0xDE00);
@@ -90,7 +103,7 @@ TEST(LayoutTest, EditsLeaveTheRowsAFreshLayoutFinds) {
     };
     const FakeMeasurer measurer;
     for (const double wrap : {0.0, 90.0, 333.0}) {
-        std::u16string text = randomText(3000);
+        std::u16string text = randomText(kind.size);
         TextLayout edited;
         edited.Reset(&text, measurer, wrap);
         for (int step = 0; step < 300; ++step) {
@@ -108,13 +121,51 @@ TEST(LayoutTest, EditsLeaveTheRowsAFreshLayoutFinds) {
                     << "seed " << seed << " wrap " << wrap << " step " << step;
             }
             EXPECT_DOUBLE_EQ(edited.WidestRow(), fresh.WidestRow());
-            const std::size_t row = random() % fresh.RowCount();
-            const std::size_t at =
-                fresh.RowStart(row) + random() % (fresh.RowEnd(row) - fresh.RowStart(row) + 1);
-            EXPECT_DOUBLE_EQ(edited.XOf(row, at), fresh.XOf(row, at));
+            for (int place = 0; place < 8; ++place) {
+                const std::size_t row = random() % fresh.RowCount();
+                const std::size_t at =
+                    fresh.RowStart(row) + random() % (fresh.RowEnd(row) - fresh.RowStart(row) + 1);
+                ASSERT_DOUBLE_EQ(edited.XOf(row, at), fresh.XOf(row, at))
+                    << "wrap " << wrap << " step " << step << " row " << row << " at " << at;
+                const double x = edited.XOf(row, at);
+                EXPECT_EQ(edited.PositionBefore(row, x), fresh.PositionBefore(row, x));
+            }
         }
     }
 }
+
+// A tab typed into a long line moves what follows it by whatever reaches
+// the next tab stop, not by the letters typed before it: later edits before
+// the tab must still measure past it.
+TEST(LayoutTest, EditsBeforeATabInALongLinePlaceWhatFollowsItAsAFreshLayoutDoes) {
+    const FakeMeasurer measurer;
+    std::u16string text(5000, u'5');
+    TextLayout edited;
+    edited.Reset(&text, measurer, 0);
+    const struct {
+        std::size_t at;
+        std::size_t removed;
+        std::u16string_view inserted;
+    } edits[] = {{2500, 0, u"\t"}, {10, 0, u"1"}, {10, 0, u"a"}, {4000, 3, u"b"}, {12, 1, u""}};
+    for (const auto& e : edits) {
+        text.replace(e.at, e.removed, e.inserted);
+        edited.Update(e.at, e.removed, e.inserted.size());
+        TextLayout fresh;
+        fresh.Reset(&text, measurer, 0);
+        EXPECT_DOUBLE_EQ(edited.WidestRow(), fresh.WidestRow()) << "after the edit at " << e.at;
+        for (std::size_t at = 0; at <= text.size(); at += 97)
+            ASSERT_DOUBLE_EQ(edited.XOf(0, at), fresh.XOf(0, at))
+                << "edit at " << e.at << ", " << at;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, EditsTest,
+                         testing::Values(EditCase{"short", u"159 aW\t\xD83D", 9, 3000},
+                                         EditCase{"long", u"159 aW\t\xD83D", 400, 20000},
+                                         EditCase{"longWithoutTabs", u"159 aW\xD83D", 400, 20000}),
+                         [](const testing::TestParamInfo<EditCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 } // namespace
 } // namespace velmora::textview::test

@@ -2,8 +2,7 @@
 // figures of the Linux velmora-cli, "Decode", every message, saving and
 // opening with the files' bytes, the settings file after "Font", "Color" and
 // "Carry" and after a restart, and dropped files with and without Ctrl.
-#include "Program.h"
-#include "ScriptedPlatform.h"
+#include "ProgramFixture.h"
 
 #include "ShellDrop.h"
 
@@ -48,82 +47,7 @@ std::string Utf16File(std::u16string_view text) {
     return bytes;
 }
 
-void PumpMessages() {
-    MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-// A folder of its own for each test, made the current folder (where the
-// settings file lives), removed afterwards.
-class TempFolder {
-  public:
-    TempFolder() {
-        wchar_t base[MAX_PATH + 1] = {};
-        GetTempPathW(MAX_PATH, base);
-        path_ = fs::path(base) / ("velmora-win32-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                  std::to_string(counter_++));
-        fs::create_directories(path_);
-        previous_ = fs::current_path();
-        fs::current_path(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::current_path(previous_, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    static inline int counter_ = 0;
-    fs::path path_;
-    fs::path previous_;
-};
-
-class ProgramTest : public testing::Test {
-  protected:
-    void SetUp() override { Start(); }
-
-    // The program as it starts, in the current folder; a second call is a
-    // restart.
-    void Start() {
-        program.reset();
-        platform = nullptr;
-        program = std::make_unique<Program>();
-        ASSERT_TRUE(program->Create(
-            GetModuleHandleW(nullptr), [this](MainWindow& window, HelpWindow& help) {
-                auto scripted = std::make_unique<ScriptedPlatform>(window, help);
-                platform = scripted.get();
-                return scripted;
-            }));
-        PumpMessages();
-    }
-
-    HWND Part(int id) { return program->Form1().PartWindow(id); }
-    void Click(int id) {
-        SendMessageW(Part(id), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-        SendMessageW(Part(id), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-        PumpMessages();
-    }
-    void Menu(int id) {
-        SendMessageW(program->Form1().Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        PumpMessages();
-    }
-    // Typed key by key into a field, as the user would: the edit control
-    // marks itself modified.
-    void Type(int field, std::u16string_view text) {
-        for (const char16_t unit : text)
-            SendMessageW(Part(field), WM_CHAR, unit, 1);
-    }
-    std::u16string Text(FieldId id) { return program->Field(id).Text(); }
-    void SetText(FieldId id, std::u16string text) { program->Field(id).SetText(std::move(text)); }
-
-    TempFolder folder;
-    std::unique_ptr<Program> program;
-    ScriptedPlatform* platform = nullptr;
-};
+class ProgramTest : public ProgramFixture {};
 
 // Files the Linux velmora-cli made from the same text and code, put there by
 // scripts/windows-check: text.txt, code.txt, ciphered.txt (one line),

@@ -81,8 +81,10 @@ std::u16string SampleText(size_t units) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     velmora::win32::Program program;
-    if (!program.Create(instance))
+    if (!program.Create(instance)) {
+        std::fprintf(stderr, "velmora_gui_bench: the window could not be made\n");
         return 1;
+    }
     velmora::win32::MainWindow& form1 = program.Form1();
     form1.Show(SW_SHOWNORMAL);
     Pump();

@@ -1,0 +1,92 @@
+// What a screen reader sees of a field. The fields paint the view for huge
+// texts themselves, so the system knows nothing of their text: this object
+// answers for them as the edit control's own object would (a text with a
+// name, a value and a state), and leaves where the field stands, its parent
+// and its neighbours to the system's object for any window.
+#pragma once
+
+#include <oleacc.h>
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace velmora::win32 {
+
+// The field's side.
+class AccessibleText {
+  public:
+    virtual ~AccessibleText() = default;
+    virtual std::wstring AccessibleName() const = 0;
+    // Nothing while the text must not leave the field.
+    virtual std::optional<std::wstring> AccessibleValue() const = 0;
+    // STATE_SYSTEM_* flags.
+    virtual long AccessibleState() const = 0;
+};
+
+// COM objects go through Release, never through a pointer to their
+// interface, so the interface needs no virtual destructor.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class FieldAccessible final : public IAccessible {
+  public:
+    // Starts with one reference, the caller's.
+    FieldAccessible(HWND window, const AccessibleText& field);
+    FieldAccessible(const FieldAccessible&) = delete;
+    FieldAccessible& operator=(const FieldAccessible&) = delete;
+
+    // The field is going: from now on every question fails, also from a
+    // reader that still holds this object.
+    void Detach();
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // IDispatch: readers use the IAccessible calls directly.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override;
+
+    // IAccessible
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override;
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override;
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override;
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override;
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override;
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override;
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override;
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override;
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override;
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override;
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* child) override;
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* children) override;
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override;
+    HRESULT STDMETHODCALLTYPE accSelect(long flags, VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height,
+                                          VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override;
+    HRESULT STDMETHODCALLTYPE accHitTest(long left, long top, VARIANT* child) override;
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override;
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT child, BSTR name) override;
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
+
+  private:
+    ~FieldAccessible();
+    // The system's object for the window, made when first needed.
+    IAccessible* Standard();
+    // S_OK when a question about `child` can be answered.
+    HRESULT Check(const VARIANT& child) const;
+
+    ULONG references_ = 1;
+    HWND window_;
+    const AccessibleText* field_;
+    IAccessible* standard_ = nullptr;
+};
+#pragma GCC diagnostic pop
+
+} // namespace velmora::win32
