@@ -35,19 +35,11 @@ class CliProcessTest : public testing::Test {
         test::WriteBytes(tool.folder / "large.txt", text);
     }
 
-    // Starts a cipher of large.txt into out.txt and waits until it is
-    // writing the result; false if it ended first.
-    bool StartSaving(pid_t& pid) {
-        pid = tool.Start({"cipher", "--code-file", "code.txt", "large.txt", "-o", "out.txt"}, "");
-        for (;;) {
-            if (WritesInto(pid, tool.folder.path())) {
-                return true;
-            }
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                return false;
-            }
-        }
+    // Starts a cipher of large.txt into out.txt, caught while it writes the result.
+    std::optional<pid_t> StartSaving() const {
+        return tool.StartCaughtSaving(
+            {"cipher", "--code-file", "code.txt", "large.txt", "-o", "out.txt"}, "", {},
+            tool.folder / "out.txt");
     }
 
     Tool tool;
@@ -58,10 +50,10 @@ TEST_F(CliProcessTest, SignalInTheMiddleOfASaveLeavesNoFile) {
     const auto before = tool.folder.Entries();
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGKILL}) {
         SCOPED_TRACE(strsignal(signal));
-        pid_t pid = 0;
-        ASSERT_TRUE(StartSaving(pid)) << "the save ended before it could be caught";
-        kill(pid, signal);
-        const ToolRun run = tool.Finish(pid);
+        const std::optional<pid_t> pid = StartSaving();
+        ASSERT_TRUE(pid) << "every save ended before it could be caught";
+        kill(*pid, signal);
+        const ToolRun run = tool.Finish(*pid);
         // Ended by the signal, as a tool is expected to be.
         EXPECT_EQ(run.signal, signal);
         EXPECT_EQ(tool.folder.Entries(), before);

@@ -88,6 +88,26 @@ bool WritesInto(pid_t pid, const std::filesystem::path& folder) {
     return false;
 }
 
+std::optional<pid_t> Tool::StartCaughtSaving(const std::vector<std::string>& arguments,
+                                             std::string_view input, const Launch& launch,
+                                             const std::filesystem::path& output) const {
+    constexpr int kTries = 10;
+    for (int i = 0; i < kTries; ++i) {
+        const pid_t pid = Start(arguments, input, launch);
+        // Looks whether it ended without collecting it: Finish does that.
+        for (siginfo_t ended{};
+             waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+             ended.si_pid == 0;) {
+            if (WritesInto(pid, folder.path())) {
+                return pid;
+            }
+        }
+        Finish(pid, launch);
+        std::filesystem::remove(output);
+    }
+    return std::nullopt;
+}
+
 ToolRun Tool::Run(const std::vector<std::string>& arguments, std::string_view input,
                   const char* stdoutPath) const {
     Launch launch;

@@ -46,6 +46,14 @@ class Tool {
                 const Launch& launch = {}) const;
     ToolRun Finish(pid_t pid, const Launch& launch = {}) const;
 
+    // Starts a run that saves into the folder and returns once it is caught
+    // writing the file, or nothing if every try ended first. On a busy
+    // machine a save can end between two looks: such a run is collected,
+    // `output` (its result) removed, and the run started again.
+    std::optional<pid_t> StartCaughtSaving(const std::vector<std::string>& arguments,
+                                           std::string_view input, const Launch& launch,
+                                           const std::filesystem::path& output) const;
+
     test::TempFolder folder; // the tool's working folder
 
   private:

@@ -118,19 +118,6 @@ void WriteLargeText(const std::filesystem::path& path) {
     velmora::test::WriteBytes(path, text);
 }
 
-// Runs until the tool saves, or false if it ended first.
-bool WaitUntilSaving(pid_t pid, const std::filesystem::path& folder) {
-    for (;;) {
-        if (velmora::cli::WritesInto(pid, folder)) {
-            return true;
-        }
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            return false;
-        }
-    }
-}
-
 // Whether the code lies in the memory of a stopped process: in its heap,
 // stacks and other anonymous memory (files mapped from disk cannot hold it).
 // Mappings beyond 256 MiB are a sanitizer's reserved shadow or the text's
@@ -200,13 +187,14 @@ TEST_F(CliSecrecy, CodeTextIsWipedOnceTheTableIsBuilt) {
         } else {
             velmora::test::WriteBytes(tool.folder / codeName, c.codeFile);
         }
-        const pid_t pid = tool.Start(
-            {"cipher", "--code-file", codeName, "large.txt", "-o", "out.txt"}, c.piped, launch);
-        ASSERT_TRUE(WaitUntilSaving(pid, tool.folder.path())) << "ended before it could be caught";
-        kill(pid, SIGSTOP);
-        EXPECT_FALSE(MemoryHoldsSecret(pid));
-        kill(pid, SIGKILL);
-        tool.Finish(pid, launch);
+        const std::optional<pid_t> pid = tool.StartCaughtSaving(
+            {"cipher", "--code-file", codeName, "large.txt", "-o", "out.txt"}, c.piped, launch,
+            tool.folder / "out.txt");
+        ASSERT_TRUE(pid) << "every save ended before it could be caught";
+        kill(*pid, SIGSTOP);
+        EXPECT_FALSE(MemoryHoldsSecret(*pid));
+        kill(*pid, SIGKILL);
+        tool.Finish(*pid, launch);
     }
 }
 
