@@ -31,9 +31,25 @@ inline std::vector<std::string> SecretForms() {
     return {utf8, little, big};
 }
 
+// Whether `form` lies in `bytes`. A search from a zero byte would stop at
+// every zero of the memory the tests read (most of it is zero), so the search
+// starts from the first byte that is not zero and looks back for the rest.
+inline bool Holds(std::string_view bytes, std::string_view form) {
+    const std::size_t zeros = std::min(form.find_first_not_of('\0'), form.size());
+    const std::string_view head = form.substr(0, zeros);
+    const std::string_view tail = form.substr(zeros);
+    for (std::size_t at = bytes.find(tail, zeros); at != std::string_view::npos;
+         at = bytes.find(tail, at + 1)) {
+        if (bytes.substr(at - zeros, zeros) == head) {
+            return true;
+        }
+    }
+    return false;
+}
+
 inline bool HoldsSecret(std::string_view bytes) {
     for (const std::string& form : SecretForms()) {
-        if (bytes.find(form) != std::string_view::npos) {
+        if (Holds(bytes, form)) {
             return true;
         }
     }
