@@ -9,7 +9,9 @@
 // the library's own operator new stays.
 //
 // This replaces the global operator new of the program that links it: the
-// tool and the engine benchmark, never a library.
+// tool, the Qt window and their benchmarks, never a library. In the window
+// the shared libraries it loads (Qt's among them) allocate through it too,
+// so every block is given back by the same pair of functions.
 #include <cstddef>
 
 #if defined(__linux__)
