@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "QtDisplaySettings.h"
+#include "core/ScriptedAnswers.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -34,17 +35,6 @@ QString MatchingStyleName(const QFont& font) {
         }
     }
     return best;
-}
-
-template <typename T>
-std::optional<T> TakeAnswer(std::deque<std::optional<T>>& answers, int& unanswered) {
-    if (answers.empty()) {
-        ++unanswered;
-        return std::nullopt;
-    }
-    std::optional<T> answer = std::move(answers.front());
-    answers.pop_front();
-    return answer;
 }
 
 } // namespace
@@ -193,7 +183,7 @@ std::optional<QString> QtDialogs::ShowFileDialog(const FileRequest& request) {
 
 std::optional<FontChoice> ScriptedDialogs::ChooseFont(const QFont& font, ColorValue color) {
     fontsAsked.push_back({font, color});
-    const std::optional<FontAnswer> answer = TakeAnswer(fontAnswers, unanswered);
+    const std::optional<FontAnswer> answer = velmora::core::TakeAnswer(fontAnswers, unanswered);
     if (!answer) {
         return std::nullopt;
     }
@@ -202,12 +192,12 @@ std::optional<FontChoice> ScriptedDialogs::ChooseFont(const QFont& font, ColorVa
 
 std::optional<ColorValue> ScriptedDialogs::ChooseColor(ColorValue color) {
     colorsAsked.push_back(color);
-    return TakeAnswer(colorAnswers, unanswered);
+    return velmora::core::TakeAnswer(colorAnswers, unanswered);
 }
 
 std::optional<QString> ScriptedDialogs::ShowFileDialog(const FileRequest& request) {
     filesAsked.push_back(request);
-    return TakeAnswer(fileAnswers, unanswered);
+    return velmora::core::TakeAnswer(fileAnswers, unanswered);
 }
 
 } // namespace velmora::dialogs

@@ -6,6 +6,7 @@
 
 #include "core/Field.h"
 #include "core/Platform.h"
+#include "core/ScriptedAnswers.h"
 #include "core/Window.h"
 
 #include <deque>
@@ -151,13 +152,7 @@ class ScriptedPlatform final : public core::Platform {
 
   private:
     template <class T> std::optional<T> Take(std::deque<std::optional<T>>& answers) {
-        if (answers.empty()) {
-            ++unanswered;
-            return std::nullopt;
-        }
-        std::optional<T> answer = std::move(answers.front());
-        answers.pop_front();
-        return answer;
+        return core::TakeAnswer(answers, unanswered);
     }
 };
 

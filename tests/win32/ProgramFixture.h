@@ -4,6 +4,7 @@
 
 #include "Program.h"
 #include "ScriptedPlatform.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace velmora::win32 {
 
@@ -25,28 +27,23 @@ inline void PumpMessages() {
 
 // A folder of its own for each test, made the current folder (where the
 // settings file lives), removed afterwards.
-class TempFolder {
+class CurrentTempFolder {
   public:
-    TempFolder() {
-        wchar_t base[MAX_PATH + 1] = {};
-        GetTempPathW(MAX_PATH, base);
-        path_ = std::filesystem::path(base) /
-                ("velmora-win32-" + std::to_string(GetCurrentProcessId()) + "-" +
-                 std::to_string(counter_++));
-        std::filesystem::create_directories(path_);
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
+    CurrentTempFolder() : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder_.path());
     }
-    ~TempFolder() {
+    CurrentTempFolder(const CurrentTempFolder&) = delete;
+    CurrentTempFolder& operator=(const CurrentTempFolder&) = delete;
+    // Back out of the folder first: Windows removes no folder that is a
+    // program's current one.
+    ~CurrentTempFolder() {
         std::error_code ignored;
         std::filesystem::current_path(previous_, ignored);
-        std::filesystem::remove_all(path_, ignored);
     }
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
   private:
-    static inline int counter_ = 0;
-    std::filesystem::path path_;
+    test::TempFolder folder_;
     std::filesystem::path previous_;
 };
 
@@ -90,7 +87,7 @@ class ProgramFixture : public testing::Test {
         program->Field(id).SetText(std::move(text));
     }
 
-    TempFolder folder;
+    CurrentTempFolder folder;
     std::unique_ptr<Program> program;
     ScriptedPlatform* platform = nullptr;
 };

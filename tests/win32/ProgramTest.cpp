@@ -26,16 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using core::FieldId;
 using namespace std::string_view_literals;
-
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Write(const fs::path& file, std::string_view bytes) {
-    std::ofstream(file, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test::ReadBytes;
+using test::WriteBytes;
 
 // FF FE and the text in UTF-16 little-endian: what "Save" writes.
 std::string Utf16File(std::u16string_view text) {
@@ -73,7 +65,7 @@ TEST_F(ProgramTest, CipherGivesTheFiguresOfTheLinuxToolAndDecodeGivesTheTextBack
         // Saved with ".txt" added, byte for byte what the Linux tool wrote.
         Click(kIdSaveText);
         const fs::path saved = folder.path() / "figures.txt";
-        EXPECT_EQ(Bytes(saved), Bytes(linux / (lines ? "lines.txt" : "ciphered.txt")))
+        EXPECT_EQ(ReadBytes(saved), ReadBytes(linux / (lines ? "lines.txt" : "ciphered.txt")))
             << (lines ? "with" : "without") << " Lines";
         Click(kIdDecode);
         EXPECT_EQ(Text(FieldId::Text), text);
@@ -151,10 +143,10 @@ TEST_F(ProgramTest, SaveWritesUtf16AndNeverReplacesAFile) {
     const fs::path name = folder.path() / "letter.txt";
     platform->files = {name, name};
     Click(kIdSaveText);
-    EXPECT_EQ(Bytes(name), Utf16File(text));
-    Write(name, "keep");
+    EXPECT_EQ(ReadBytes(name), Utf16File(text));
+    WriteBytes(name, "keep");
     Menu(kMenuSaveText);
-    EXPECT_EQ(Bytes(name), "keep");
+    EXPECT_EQ(ReadBytes(name), "keep");
     EXPECT_EQ(platform->messages,
               std::vector<std::string>{
                   "The file with such name already exists. Replace a name of a file"});
@@ -186,7 +178,7 @@ TEST_F(ProgramTest, OpenReadsEachEncodingWithCrLfBreaks) {
     };
     for (const OpenCase& c : cases) {
         const fs::path name = folder.path() / "in.txt";
-        Write(name, c.bytes);
+        WriteBytes(name, c.bytes);
         platform->files = {name};
         Type(kIdCodeField, u"x");
         Click(kIdOpenCode);
@@ -269,10 +261,10 @@ struct DropCase {
 };
 
 TEST_F(ProgramTest, DroppedFilesGoIntoTheTextFieldOrWithCtrlIntoTheCodeField) {
-    Write(folder.path() / "first.TXT", "\xEF\xBB\xBF"
-                                       "dropped");
-    Write(folder.path() / "picture.png", "\xEF\xBB\xBF"
-                                         "no");
+    WriteBytes(folder.path() / "first.TXT", "\xEF\xBB\xBF"
+                                            "dropped");
+    WriteBytes(folder.path() / "picture.png", "\xEF\xBB\xBF"
+                                              "no");
     const DropCase cases[] = {
         {"plain", false, L"first.TXT", FieldId::Text, nullptr},
         {"with Ctrl", true, L"first.TXT", FieldId::Code, nullptr},

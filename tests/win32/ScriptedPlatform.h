@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Win32Platform.h"
+#include "core/ScriptedAnswers.h"
 
 #include <deque>
 #include <optional>
@@ -20,11 +21,7 @@ class ScriptedPlatform : public Win32Platform {
     void ShowMessage(std::string_view text) override { messages.emplace_back(text); }
     std::optional<std::filesystem::path> ShowFileDialog(const core::FileRequest& request) override {
         requests.push_back(request);
-        if (files.empty())
-            return std::nullopt;
-        auto answer = files.front();
-        files.pop_front();
-        return answer;
+        return core::TakeAnswer(files, unanswered);
     }
     std::optional<core::FontChoice> ChooseFont(const std::any&, settings::ColorValue) override {
         return font;
@@ -40,6 +37,7 @@ class ScriptedPlatform : public Win32Platform {
     std::optional<settings::ColorValue> color;
     std::vector<std::string> addresses;
     int helpShown = 0;
+    int unanswered = 0;
 };
 
 } // namespace velmora::win32
