@@ -3,6 +3,7 @@
 // The commands' own rules (the table rule, the messages) are tested in the
 // core's tests.
 #include "CipherSteps.h"
+#include "RoundTripCases.h"
 #include "WindowFixture.h"
 
 #include <QAction>
@@ -16,20 +17,13 @@
 
 namespace {
 
+using velmora::test::RoundTrip;
+using velmora::test::RoundTripCases;
+
 class CipherCommandsTest : public WindowFixture {
   protected:
     std::u16string TextField() const { return form->Memo1->Text(); }
 };
-
-struct RoundTrip {
-    const char* name;
-    std::u16string text;
-    bool lines;
-};
-
-void PrintTo(const RoundTrip& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RoundTripTest : public WindowFixture, public ::testing::WithParamInterface<RoundTrip> {};
 
@@ -53,16 +47,7 @@ TEST_P(RoundTripTest, CipherGivesTheEnginesFiguresAndDecodeGivesTheTextBack) {
     EXPECT_TRUE(messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, RoundTripTest,
-    ::testing::Values(RoundTrip{"OneCharacter", u"x", false},
-                      RoundTrip{"CrLfLines", u"first\r\nsecond\r\n\r\nfourth\r\n", false},
-                      RoundTrip{"CrLfLinesOf70", u"first\r\nsecond\r\n\r\nfourth\r\n", true},
-                      RoundTrip{"SurrogatePairs", u"\U0001F600 \U00010348\r\n\U0001F9ED!", true},
-                      RoundTrip{"OnlyALineBreak", u"\r\n", false},
-                      RoundTrip{"NoBreakSpaceAndLineSeparator", u"a\u00A0b\u2028c", false},
-                      RoundTrip{"ThreeBlocks", std::u16string(3 * 6144 + 5, u'q'), true}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Texts, RoundTripTest, ::testing::ValuesIn(RoundTripCases()), CaseName());
 
 // A text of several blocks, so that "Cipher" lets events run in between.
 class CipherRunningTest : public WindowFixture {

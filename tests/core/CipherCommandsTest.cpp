@@ -2,6 +2,7 @@
 // and what the window allows while they run.
 #include "CoreTestSupport.h"
 
+#include "RoundTripCases.h"
 #include "core/Messages.h"
 
 #include <new>
@@ -11,12 +12,6 @@ namespace velmora::test {
 namespace {
 
 using core::FieldId;
-
-struct RoundTrip {
-    const char* name;
-    std::u16string text;
-    bool lines;
-};
 
 class RoundTripTest : public CoreWindowTest, public ::testing::WithParamInterface<RoundTrip> {};
 
@@ -41,20 +36,7 @@ TEST_P(RoundTripTest, CipherGivesTheEnginesFiguresAndDecodeGivesTheTextBack) {
     EXPECT_TRUE(platform().messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, RoundTripTest,
-    ::testing::Values(RoundTrip{"OneCharacter", u"x", false},
-                      RoundTrip{"CrLfLines", u"first\r\nsecond\r\n\r\nfourth\r\n", false},
-                      RoundTrip{"CrLfLinesOf70", u"first\r\nsecond\r\n\r\nfourth\r\n", true},
-                      RoundTrip{"SurrogatePairs", u"\U0001F600 \U00010348\r\n\U0001F9ED!", true},
-                      RoundTrip{"LoneSurrogate", std::u16string(1, char16_t(0xD800)), false},
-                      RoundTrip{"OnlyALineBreak", u"\r\n", false},
-                      RoundTrip{"OnlySpaces", u"   ", false},
-                      RoundTrip{"NoBreakSpaceAndLineSeparator", u"a\u00A0b\u2028c", false},
-                      RoundTrip{"LastUnitOfABlock", std::u16string(6144, u'p'), true},
-                      RoundTrip{"FirstUnitOfTheNextBlock", std::u16string(6145, u'r'), false},
-                      RoundTrip{"ThreeBlocks", std::u16string(3 * 6144 + 5, u'q'), true}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Texts, RoundTripTest, ::testing::ValuesIn(RoundTripCases()), CaseName());
 
 // Each message, and the fields after it.
 struct MessageCase {
