@@ -1,4 +1,4 @@
-// The tool's memory for large texts. A large text is a few blocks of
+// Memory for large texts, in velmora-cli and the window. A large text is a few blocks of
 // hundreds of megabytes, each written once from end to end soon after it is
 // allocated. Asked for page by page, the first touch of each 4 KiB page
 // costs far more than the work done on it (measured on a virtual machine:
@@ -27,8 +27,10 @@
 
 #if !defined(VELMORA_KEEP_LIBRARY_NEW)
 
+#include <string.h> // explicit_bzero
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +51,52 @@ void* WithHeader(void* raw, std::size_t mapped) {
     return static_cast<unsigned char*>(raw) + Header;
 }
 
+std::size_t MappedLength(const unsigned char* raw) {
+    std::size_t mapped = 0;
+    std::memcpy(&mapped, raw, sizeof mapped);
+    return mapped;
+}
+
+// The mapped block given back last, kept for the next large request. A large
+// text's buffers come and go in turn (the field's old text goes as the file's
+// new one comes), and memory fresh from the system is cleared before its
+// first use, which cost the window's Open a fifth of its time. Only blocks
+// up to KeptBlock: the C library keeps no larger ones either, and a larger
+// one would hold memory that nobody uses.
+constexpr std::size_t KeptBlock = std::size_t{32} << 20;
+std::atomic<unsigned char*> kept{nullptr};
+
+// The kept block cut to `mapped` bytes, or nullptr when there is none large
+// enough (a smaller one goes back to the system).
+unsigned char* TakeKept(std::size_t mapped) {
+    unsigned char* block = kept.exchange(nullptr);
+    if (block == nullptr) {
+        return nullptr;
+    }
+    const std::size_t length = MappedLength(block);
+    if (length < mapped) {
+        munmap(block, length);
+        return nullptr;
+    }
+    if (length > mapped) {
+        munmap(block + mapped, length - mapped); // whole large pages still
+    }
+    return block;
+}
+
+void Keep(unsigned char* raw, std::size_t mapped) {
+    if (mapped > KeptBlock) {
+        munmap(raw, mapped);
+        return;
+    }
+    // A block may have held the code or the text: kept, it holds neither,
+    // as a block given back to the system would not.
+    explicit_bzero(raw + Header, mapped - Header);
+    if (unsigned char* previous = kept.exchange(raw)) {
+        munmap(previous, MappedLength(previous));
+    }
+}
+
 void* TryAllocate(std::size_t size) {
     if (size > SIZE_MAX - Header - LargePage) {
         return nullptr;
@@ -61,6 +109,9 @@ void* TryAllocate(std::size_t size) {
     // inside the mapping. One page more is mapped than needed, and what
     // lies before the first boundary and after the block is given back.
     const std::size_t mapped = (size + Header + LargePage - 1) / LargePage * LargePage;
+    if (unsigned char* block = TakeKept(mapped)) {
+        return WithHeader(block, mapped);
+    }
     void* raw = mmap(nullptr, mapped + LargePage, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) {
@@ -95,12 +146,11 @@ void Release(void* block) noexcept {
         return;
     }
     unsigned char* raw = static_cast<unsigned char*>(block) - Header;
-    std::size_t mapped = 0;
-    std::memcpy(&mapped, raw, sizeof mapped);
+    const std::size_t mapped = MappedLength(raw);
     if (mapped == 0) {
         std::free(raw);
     } else {
-        munmap(raw, mapped);
+        Keep(raw, mapped);
     }
 }
 

@@ -1,10 +1,13 @@
-// velmora-cli's operator new: small blocks from malloc, large ones mapped
-// apart. Every size must give writable memory of its full length, aligned
-// as operator new promises, and a size no machine has must fail cleanly.
+// The programs' operator new: small blocks from malloc, large ones mapped
+// apart, the last one given back kept for the next. Every size must give
+// writable memory of its full length, aligned as operator new promises, and
+// a size no machine has must fail cleanly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -41,6 +44,43 @@ TEST(LargeBlocks, EverySizeIsWritableToItsEndAndAligned) {
         void* plain = ::operator new(size);
         static_cast<unsigned char*>(plain)[size - 1] = 3;
         ::operator delete(plain, size);
+    }
+}
+
+// A kept block serves a smaller request cut to its size, wiped of what it
+// held (the code or the text), and a kept block too small for a request goes
+// back to the system: each must still be writable to its end and given back
+// without harm. A wrong length in either cut would fault here or at the next
+// mapping.
+TEST(LargeBlocks, TheBlockGivenBackLastServesTheNextLargeRequest) {
+#if defined(VELMORA_ASAN)
+    GTEST_SKIP() << "the sanitizer's own operator new is in use";
+#endif
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    struct Step {
+        std::size_t size;
+        bool sameBlock; // the one given back just before, cut to size
+    };
+    const Step steps[] = {
+        {8 * MiB, false}, {3 * MiB, true},   {6 * MiB, false},
+        {6 * MiB, true},  {64 * MiB, false}, // too large to keep
+        {2 * MiB, false}, {MiB, true},       {4 * MiB - 16, false},
+    };
+    unsigned char* previous = nullptr;
+    for (const Step& step : steps) {
+        auto* block = new unsigned char[step.size];
+        // A fresh mapping may land where the last one was, so only reuse
+        // is certain to show.
+        if (step.sameBlock) {
+            EXPECT_EQ(block, previous) << step.size;
+            EXPECT_TRUE(
+                std::all_of(block, block + step.size, [](unsigned char b) { return b == 0; }))
+                << step.size << ": a kept block must not show what it held";
+        }
+        std::memset(block, 7, step.size);
+        EXPECT_EQ(block[step.size - 1], 7) << step.size;
+        delete[] block;
+        previous = block;
     }
 }
 
