@@ -93,7 +93,15 @@ TEST(LargeBlocks, ASizeNoMachineHasFails) {
                                  std::numeric_limits<std::size_t>::max() / 2};
     for (std::size_t size : sizes) {
         EXPECT_EQ(::operator new(size, std::nothrow), nullptr) << size;
-        EXPECT_THROW(static_cast<void>(::operator new(size)), std::bad_alloc) << size;
+        // Through a volatile: an allocation whose result is unused may be
+        // dropped by the optimiser, and then nothing throws.
+        EXPECT_THROW(
+            {
+                void* volatile block = ::operator new(size);
+                ::operator delete(block);
+            },
+            std::bad_alloc)
+            << size;
     }
 }
 
