@@ -279,8 +279,9 @@ TEST_F(MainWindowTest, LabelColours) {
 TEST_F(MainWindowTest, OnlyTheTwoOpenLabelsHaveHints) {
     // The window's own hints: any other program on the desktop may have some.
     HWND hints = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr);
-    while (hints != nullptr && GetWindow(hints, GW_OWNER) != form.Handle())
+    while (hints != nullptr && GetWindow(hints, GW_OWNER) != form.Handle()) {
         hints = FindWindowExW(nullptr, hints, TOOLTIPS_CLASSW, nullptr);
+    }
     ASSERT_NE(hints, nullptr);
     const std::pair<int, const wchar_t*> cases[] = {
         {kIdOpenText, L"File dragging the Left button"},
