@@ -3,7 +3,8 @@
 // three blocks, the reordering passes with 1 to 4 rounds per pass (and
 // undone with 3, as decoding does), and a memcpy of the figure string as the
 // yardstick: after the table, each large case is printed as so many memcpys
-// of its own figure string.
+// of its own figure string. BM_GuessCode gives how many codes one core can
+// try a second against a ciphered text.
 //
 // The binary takes its large blocks in large pages, as velmora-cli does.
 #include <benchmark/benchmark.h>
@@ -103,6 +104,37 @@ void BM_OneCharacterEndToEnd(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OneCharacterEndToEnd)->Unit(benchmark::kMillisecond);
+
+// What one guess of the code costs someone who holds a short ciphered text
+// and nothing else: the table of a candidate code, then a decode of the
+// figures that fails. Every guess is another code of 8 lowercase letters
+// (the build costs nearly the same for any code under 7,910 characters).
+// The rate, per core, is the basis of the guessing times in the README and
+// the manual pages.
+void BM_GuessCode(benchmark::State& state) {
+    velmora::CodeTable real;
+    velmora::BuildCodeDigits(real, u"Not a guess 42");
+    const velmora::Figures figures = velmora::CipherText(real, u"Pay 100 to the bearer today");
+    std::u16string code(8, u'a');
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        std::uint64_t v = n++;
+        for (auto& c : code) {
+            c = static_cast<char16_t>(u'a' + v % 26);
+            v /= 26;
+        }
+        velmora::CodeTable table;
+        velmora::BuildCodeDigits(table, code);
+        if (velmora::DecodeFigures(table, figures)) {
+            state.SkipWithError("a wrong code decoded the figures");
+            break;
+        }
+    }
+    state.counters["guesses/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(std::to_string(figures.size()) + " figures");
+}
+BENCHMARK(BM_GuessCode)->Unit(benchmark::kMicrosecond);
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int blocks : {1, 3}) {
