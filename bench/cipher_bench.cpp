@@ -9,6 +9,7 @@
 // The binary takes its large blocks in large pages, as velmora-cli does.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -107,8 +108,9 @@ BENCHMARK(BM_OneCharacterEndToEnd)->Unit(benchmark::kMillisecond);
 
 // What one guess of the code costs someone who holds a short ciphered text
 // and nothing else: the table of a candidate code, then a decode of the
-// figures that fails. Every guess is another code of 8 lowercase letters
-// (the build costs nearly the same for any code under 7,910 characters).
+// figures that fails. Every guess is another code of 8 lowercase letters;
+// the build costs the same for any code of fewer than 7,910 ASCII
+// characters, whose digits fill one table block.
 // The rate, per core, is the basis of the guessing times in the README and
 // the manual pages.
 void BM_GuessCode(benchmark::State& state) {

@@ -22,10 +22,14 @@ function(velmora_compress file)
 endfunction()
 
 # The manual pages name the version in their footers, and share the rules
-# by which both programs read a file.
+# by which both programs read a file and the section on what the cipher
+# protects.
 file(READ ${VELMORA_DATA}/reading-rules.man VELMORA_READING_RULES)
 string(STRIP "${VELMORA_READING_RULES}" VELMORA_READING_RULES)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELMORA_DATA}/reading-rules.man)
+file(READ ${VELMORA_DATA}/protection.man VELMORA_PROTECTION)
+string(STRIP "${VELMORA_PROTECTION}" VELMORA_PROTECTION)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELMORA_DATA}/reading-rules.man
+  ${VELMORA_DATA}/protection.man)
 foreach(page velmora-cli.1 velmora.1)
   configure_file(${VELMORA_DATA}/${page}.in ${VELMORA_STAGE}/${page} @ONLY)
   velmora_compress(${VELMORA_STAGE}/${page})
