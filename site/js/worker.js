@@ -1,0 +1,162 @@
+// The worker that runs the engine, so that a long "Cipher" or "Decode" never
+// freezes the page. It follows the engine module in the same script.
+//
+// Texts move between JavaScript strings and the module's memory one code
+// unit at a time: the browser's UTF-16 decoders turn a lone surrogate into
+// U+FFFD and some stop at NUL, and a text must come back exactly as it was.
+'use strict';
+
+const Done = 0;
+const Message = 2;
+const Text = 0;
+const Code = 1;
+const chunk = 8192;
+
+let engine = null;
+const ready = VelmoraEngine().then((module) => {
+  engine = module;
+});
+
+// Called by the engine between blocks and passes of a long "Cipher".
+let lastProgress = 0;
+function postProgress(step, blocks) {
+  const now = Date.now();
+  if (now - lastProgress >= 50) {
+    lastProgress = now;
+    postMessage({ kind: 'progress', step, blocks });
+  }
+}
+
+class OutOfMemory extends Error {}
+
+function units(p, n) {
+  return new Uint16Array(engine.HEAPU16.buffer, p, n);
+}
+
+// Copies a string into the module's buffer for the text or the code.
+function put(which, s) {
+  const p = engine._velmora_units(which, s.length);
+  if (!p && s.length > 0) {
+    throw new OutOfMemory();
+  }
+  const view = units(p, s.length);
+  for (let i = 0; i < s.length; i++) {
+    view[i] = s.charCodeAt(i);
+  }
+}
+
+function putBytes(bytes) {
+  const p = engine._velmora_bytes(bytes.length);
+  if (!p && bytes.length > 0) {
+    throw new OutOfMemory();
+  }
+  engine.HEAPU8.set(bytes, p);
+  bytes.fill(0);
+}
+
+// The module's text as a string, code unit by code unit.
+function takeText() {
+  const n = engine._velmora_text_length();
+  const view = units(engine._velmora_text(), n);
+  const parts = [];
+  for (let i = 0; i < n; i += chunk) {
+    parts.push(String.fromCharCode.apply(null, view.subarray(i, i + chunk)));
+  }
+  return parts.join('');
+}
+
+// A ciphered text is plain ASCII: the browser's own decoder is exact there,
+// and many times faster than moving units.
+function takeFigures() {
+  const n = engine._velmora_text_length();
+  const p = engine._velmora_text();
+  return new TextDecoder('utf-16le').decode(engine.HEAPU8.subarray(p, p + 2 * n));
+}
+
+// A save's bytes: FF FE, then the field's code units, little-endian, taken
+// straight from the module's memory.
+function takeSaveBytes() {
+  const n = engine._velmora_text_length();
+  const p = engine._velmora_text();
+  const bytes = new Uint8Array(2 + 2 * n);
+  bytes[0] = 0xff;
+  bytes[1] = 0xfe;
+  bytes.set(engine.HEAPU8.subarray(p, p + 2 * n), 2);
+  return bytes;
+}
+
+function message() {
+  const p = engine._velmora_message();
+  let end = p;
+  while (engine.HEAPU8[end] !== 0) {
+    end++;
+  }
+  return new TextDecoder().decode(engine.HEAPU8.subarray(p, end));
+}
+
+const commands = {
+  cipher(request) {
+    put(Text, request.text);
+    put(Code, request.code);
+    return [engine._velmora_cipher(request.codeChanged ? 1 : 0, request.lines ? 1 : 0), takeFigures];
+  },
+  decode(request) {
+    put(Text, request.text);
+    put(Code, request.code);
+    return [engine._velmora_decode(request.codeChanged ? 1 : 0), takeText];
+  },
+  open(request) {
+    putBytes(new Uint8Array(request.bytes));
+    return [engine._velmora_open(), takeText];
+  },
+  save(request) {
+    put(Text, request.text);
+    return [engine._velmora_field(), takeSaveBytes];
+  },
+  // After a worker before this one gave out.
+  outOfMemory() {
+    engine._velmora_out_of_memory();
+    return [Message, null];
+  },
+  droppable(request) {
+    const name = new TextEncoder().encode(request.name + '\0');
+    const p = engine._malloc(name.length);
+    if (!p) {
+      throw new OutOfMemory();
+    }
+    engine.HEAPU8.set(name, p);
+    const status = engine._velmora_droppable(p);
+    engine._free(p);
+    return [status, () => null];
+  },
+};
+
+function run(request) {
+  const [status, take] = commands[request.op](request);
+  const reply = { kind: 'done', id: request.id, status, codeTaken: engine._velmora_code_taken() === 1 };
+  if (status === Message) {
+    reply.message = message();
+  } else if (status === Done) {
+    reply.result = take();
+  }
+  return reply;
+}
+
+onmessage = async (event) => {
+  await ready;
+  const request = event.data;
+  let reply;
+  try {
+    reply = run(request);
+  } catch (error) {
+    // A string or buffer beyond what the browser can give.
+    engine._velmora_out_of_memory();
+    reply = { kind: 'done', id: request.id, status: Message, message: message(), codeTaken: false };
+  } finally {
+    if (engine) {
+      engine._velmora_release();
+    }
+  }
+  const transfer = reply.result instanceof Uint8Array ? [reply.result.buffer] : [];
+  postMessage(reply, transfer);
+};
