@@ -203,6 +203,17 @@ EMSCRIPTEN_KEEPALIVE int velmora_droppable(const char* name) {
 EMSCRIPTEN_KEEPALIVE void velmora_out_of_memory() { Say(velmora::core::kOutOfMemory); }
 
 EMSCRIPTEN_KEEPALIVE int velmora_code_taken() { return codeTaken ? 1 : 0; }
+// A ciphered text is ASCII: narrowed to a byte a figure in its own memory,
+// it leaves the module at half the size. Gives where the bytes start.
+EMSCRIPTEN_KEEPALIVE const char* velmora_narrow() {
+    char* out = reinterpret_cast<char*>(text.value.data());
+    const char16_t* in = text.value.data();
+    for (std::size_t i = 0; i < text.value.size(); ++i) {
+        out[i] = static_cast<char>(in[i]);
+    }
+    return out;
+}
+
 EMSCRIPTEN_KEEPALIVE const char16_t* velmora_text() { return text.value.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t velmora_text_length() { return text.value.size(); }
 EMSCRIPTEN_KEEPALIVE const char* velmora_message() { return message.c_str(); }

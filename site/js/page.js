@@ -8,10 +8,69 @@
   const Message = 2;
   const byId = (id) => document.getElementById(id);
 
-  const fields = {
-    text: { area: byId('text'), latent: byId('text-latent'), saveName: 'text.txt' },
-    code: { area: byId('code'), latent: byId('code-latent'), saveName: 'code.txt' },
-  };
+  // A field shows its whole text up to this many code units. A longer one
+  // (a ciphered text has eight figures a unit) stays in the code units or
+  // figures the worker gave, and the field shows its start: laying out
+  // millions of characters would freeze the page for seconds, and no one
+  // reads them on a screen.
+  const shownWhole = 262144;
+  const shownStart = 16384;
+
+  function unitsToString(units) {
+    const parts = [];
+    for (let i = 0; i < units.length; i += 8192) {
+      parts.push(String.fromCharCode.apply(null, units.subarray(i, i + 8192)));
+    }
+    return parts.join('');
+  }
+
+  class Field {
+    constructor(name, saveName) {
+      this.area = byId(name);
+      this.latent = byId(name + '-latent');
+      this.note = byId(name + '-note');
+      this.saveName = saveName;
+      this.held = null;
+    }
+
+    // What the commands take: the held text, else what the field shows.
+    content() {
+      return this.held !== null ? this.held : this.area.value;
+    }
+
+    isEmpty() {
+      return this.content().length === 0;
+    }
+
+    // Takes code units (Uint16Array) or figures (Uint8Array) from the worker.
+    set(units) {
+      if (units.length <= shownWhole) {
+        this.held = null;
+        this.area.value = unitsToString(units);
+        this.note.hidden = true;
+      } else {
+        this.held = units;
+        this.area.value = unitsToString(units.subarray(0, shownStart));
+        this.note.textContent = `The field shows the first ${count(shownStart)} of ${count(units.length)} characters. Cipher, Decode and Save take the whole text; Clear empties the field.`;
+        this.note.hidden = false;
+      }
+      this.editable(true);
+    }
+
+    clear() {
+      this.held = null;
+      this.area.value = '';
+      this.note.hidden = true;
+      this.editable(true);
+    }
+
+    // Only a text the field shows whole may be edited there.
+    editable(on) {
+      this.area.readOnly = !on || this.held !== null;
+    }
+  }
+
+  const fields = { text: new Field('text', 'text.txt'), code: new Field('code', 'code.txt') };
   const lines = byId('lines');
   const progress = byId('progress');
   const progressBar = byId('progress-bar');
@@ -84,7 +143,7 @@
       button.disabled = on;
     }
     for (const field of Object.values(fields)) {
-      field.area.readOnly = on;
+      field.editable(!on);
     }
     lines.disabled = on;
     clearTimeout(progressTimer);
@@ -146,18 +205,17 @@
   }
 
   function engineCommand(op, done) {
-    const text = fields.text.area.value;
-    if (op === 'cipher' && text === '') {
+    if (op === 'cipher' && fields.text.isEmpty()) {
       return; // as in the windows: nothing, not even a message
     }
     const started = performance.now();
     command(op === 'cipher' ? 'Ciphering…' : 'Decoding…', () =>
-      ask({ op, text, code: fields.code.area.value, codeChanged, lines: lines.checked }),
+      ask({ op, text: fields.text.content(), code: fields.code.content(), codeChanged, lines: lines.checked }),
     ).then((result) => {
       if (result === undefined) {
         return;
       }
-      fields.text.area.value = result;
+      fields.text.set(result);
       status.textContent = done(result);
       status.dataset.ms = String(performance.now() - started);
     });
@@ -182,7 +240,7 @@
     if (text === undefined) {
       return;
     }
-    fields[name].area.value = text;
+    fields[name].set(text);
     status.textContent = `Opened "${file.name}".`;
     if (name === 'code') {
       codeChanged = true;
@@ -200,7 +258,7 @@
 
   async function save(name) {
     const field = fields[name];
-    const bytes = await command('Saving…', () => ask({ op: 'save', text: field.area.value }));
+    const bytes = await command('Saving…', () => ask({ op: 'save', text: field.content() }));
     if (bytes === undefined) {
       return;
     }
@@ -218,6 +276,7 @@
     const hide = !field.area.hidden;
     field.area.hidden = hide;
     field.latent.hidden = !hide;
+    field.note.hidden = hide || field.held === null;
     button.textContent = hide ? 'Show' : 'Hide';
     button.setAttribute('aria-expanded', String(!hide));
   }
@@ -230,7 +289,7 @@
     save,
     hide: toggleHidden,
     clear(name) {
-      fields[name].area.value = '';
+      fields[name].clear();
       status.textContent = '';
     },
   };

@@ -10,7 +10,6 @@ const Done = 0;
 const Message = 2;
 const Text = 0;
 const Code = 1;
-const chunk = 8192;
 
 let engine = null;
 const ready = VelmoraEngine().then((module) => {
@@ -29,24 +28,32 @@ function postProgress(step, blocks) {
 
 class OutOfMemory extends Error {}
 
+// Pointers past 2 GiB come back from the module as negative numbers.
+const pointer = (p) => p >>> 0;
+
 function units(p, n) {
   return new Uint16Array(engine.HEAPU16.buffer, p, n);
 }
 
-// Copies a string into the module's buffer for the text or the code.
-function put(which, s) {
-  const p = engine._velmora_units(which, s.length);
-  if (!p && s.length > 0) {
+// Copies a field's content into the module's buffer for the text or the
+// code: a string, or the code units or figures the page holds.
+function put(which, content) {
+  const p = pointer(engine._velmora_units(which, content.length));
+  if (!p && content.length > 0) {
     throw new OutOfMemory();
   }
-  const view = units(p, s.length);
-  for (let i = 0; i < s.length; i++) {
-    view[i] = s.charCodeAt(i);
+  const view = units(p, content.length);
+  if (typeof content !== 'string') {
+    view.set(content);
+    return;
+  }
+  for (let i = 0; i < content.length; i++) {
+    view[i] = content.charCodeAt(i);
   }
 }
 
 function putBytes(bytes) {
-  const p = engine._velmora_bytes(bytes.length);
+  const p = pointer(engine._velmora_bytes(bytes.length));
   if (!p && bytes.length > 0) {
     throw new OutOfMemory();
   }
@@ -54,30 +61,25 @@ function putBytes(bytes) {
   bytes.fill(0);
 }
 
-// The module's text as a string, code unit by code unit.
+// The module's text as code units, for the page to hold.
 function takeText() {
-  const n = engine._velmora_text_length();
-  const view = units(engine._velmora_text(), n);
-  const parts = [];
-  for (let i = 0; i < n; i += chunk) {
-    parts.push(String.fromCharCode.apply(null, view.subarray(i, i + chunk)));
-  }
-  return parts.join('');
+  const n = pointer(engine._velmora_text_length());
+  const p = pointer(engine._velmora_text()) / 2;
+  return engine.HEAPU16.slice(p, p + n);
 }
 
-// A ciphered text is plain ASCII: the browser's own decoder is exact there,
-// and many times faster than moving units.
+// A ciphered text, one byte a figure (and CR, LF).
 function takeFigures() {
-  const n = engine._velmora_text_length();
-  const p = engine._velmora_text();
-  return new TextDecoder('utf-16le').decode(engine.HEAPU8.subarray(p, p + 2 * n));
+  const n = pointer(engine._velmora_text_length());
+  const p = pointer(engine._velmora_narrow());
+  return engine.HEAPU8.slice(p, p + n);
 }
 
 // A save's bytes: FF FE, then the field's code units, little-endian, taken
 // straight from the module's memory.
 function takeSaveBytes() {
-  const n = engine._velmora_text_length();
-  const p = engine._velmora_text();
+  const n = pointer(engine._velmora_text_length());
+  const p = pointer(engine._velmora_text());
   const bytes = new Uint8Array(2 + 2 * n);
   bytes[0] = 0xff;
   bytes[1] = 0xfe;
@@ -86,7 +88,7 @@ function takeSaveBytes() {
 }
 
 function message() {
-  const p = engine._velmora_message();
+  const p = pointer(engine._velmora_message());
   let end = p;
   while (engine.HEAPU8[end] !== 0) {
     end++;
@@ -120,7 +122,7 @@ const commands = {
   },
   droppable(request) {
     const name = new TextEncoder().encode(request.name + '\0');
-    const p = engine._malloc(name.length);
+    const p = pointer(engine._malloc(name.length));
     if (!p) {
       throw new OutOfMemory();
     }
@@ -157,6 +159,6 @@ onmessage = async (event) => {
       engine._velmora_release();
     }
   }
-  const transfer = reply.result instanceof Uint8Array ? [reply.result.buffer] : [];
+  const transfer = ArrayBuffer.isView(reply.result) ? [reply.result.buffer] : [];
   postMessage(reply, transfer);
 };
