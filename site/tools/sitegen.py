@@ -4,10 +4,11 @@
   sitegen.py worker ENGINE_JS WORKER_JS          the worker's source as a script
   sitegen.py page LAYOUT FRAGMENT ROOT [k=v ...] a page: the fragment in the layout
   sitegen.py protects README                     the README's section as HTML
-  sitegen.py manual PAGE_IN READING_RULES VERSION  a manual page's roff, filled in
+  sitegen.py manual PAGE_IN DATA_DIR VERSION     a manual page's roff, filled in
 """
 import html
 import json
+import os
 import re
 import sys
 
@@ -113,7 +114,39 @@ def markdown_to_html(lines, level):
             out.append("<ul>" + "".join("<li>" + inline(" ".join(i)) + "</li>" for i in items) + "</ul>")
             items.clear()
 
+    table = []
+
+    def flush_table():
+        if table:
+            rows = [[inline(c.strip()) for c in r.strip().strip("|").split("|")] for r in table
+                    if not re.match(r"\s*\|[\s:|-]+\|\s*$", r)]
+            head, body = rows[0], rows[1:]
+            out.append("<div class=\"table\"><table><thead><tr>" + "".join("<th>%s</th>" % c for c in head)
+                       + "</tr></thead><tbody>"
+                       + "".join("<tr>" + "".join("<td>%s</td>" % c for c in r) + "</tr>" for r in body)
+                       + "</tbody></table></div>")
+            table.clear()
+
+    indented = []
+
+    def flush_indented():
+        if indented:
+            out.append("<pre><code>" + html.escape("\n".join(indented)) + "</code></pre>")
+            indented.clear()
+
     for line in lines:
+        if line.startswith("|") and code is None:
+            flush()
+            table.append(line)
+            continue
+        flush_table()
+        if line.startswith("    ") and code is None and not para and not items:
+            indented.append(line[4:])
+            continue
+        if indented and line.strip() and code is None:
+            flush_indented()
+        elif indented and not line.strip():
+            continue
         if code is not None:
             if line.startswith("```"):
                 out.append("<pre><code>" + html.escape("\n".join(code)) + "</code></pre>")
@@ -144,6 +177,8 @@ def markdown_to_html(lines, level):
                 flush()
             para.append(line.strip())
     flush()
+    flush_table()
+    flush_indented()
     return "\n".join(out) + "\n"
 
 
@@ -157,12 +192,18 @@ def protects(readme):
     return markdown_to_html(body, level)
 
 
-def manual(page_in, rules, version):
+def manual(page_in, data_dir, version):
+    """A manual page's roff as the install fills it in: the version, and each
+    @VELMORA_NAME@ from data/name.man (READING_RULES: reading-rules.man)."""
     with open(page_in, encoding="utf-8") as f:
         text = f.read()
-    with open(rules, encoding="utf-8") as f:
-        reading = f.read().strip()
-    return text.replace("@PROJECT_VERSION@", version).replace("@VELMORA_READING_RULES@", reading)
+
+    def part(m):
+        name = os.path.join(data_dir, m.group(1).lower().replace("_", "-") + ".man")
+        with open(name, encoding="utf-8") as f:
+            return f.read().strip()
+
+    return re.sub(r"@VELMORA_([A-Z_]+)@", part, text.replace("@PROJECT_VERSION@", version))
 
 
 def main(argv):
