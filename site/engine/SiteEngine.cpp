@@ -199,8 +199,9 @@ EMSCRIPTEN_KEEPALIVE int velmora_droppable(const char* name) {
 }
 
 // For what failed outside the module: a string or buffer the browser could
-// not give.
+// not give, or anything else.
 EMSCRIPTEN_KEEPALIVE void velmora_out_of_memory() { Say(velmora::core::kOutOfMemory); }
+EMSCRIPTEN_KEEPALIVE void velmora_unknown_error() { Say(velmora::core::kUnknownError); }
 
 EMSCRIPTEN_KEEPALIVE int velmora_code_taken() { return codeTaken ? 1 : 0; }
 // A ciphered text is ASCII: narrowed to a byte a figure in its own memory,

@@ -151,8 +151,13 @@ onmessage = async (event) => {
   try {
     reply = run(request);
   } catch (error) {
-    // A string or buffer beyond what the browser can give.
-    engine._velmora_out_of_memory();
+    // A string or buffer beyond what the browser can give is "Out of
+    // memory", as a failed allocation in the module is.
+    if (error instanceof OutOfMemory || error instanceof RangeError) {
+      engine._velmora_out_of_memory();
+    } else {
+      engine._velmora_unknown_error();
+    }
     reply = { kind: 'done', id: request.id, status: Message, message: message(), codeTaken: false };
   } finally {
     if (engine) {

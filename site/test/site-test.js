@@ -3,7 +3,9 @@
 // messages and reading rules; no request beyond the site's own files and
 // nothing kept in the browser; a layout that fits a phone.
 //
-//   node site-test.js SITE_DIR VELMORA_CLI OUT_DIR
+//   node site-test.js SITE_DIR VELMORA_CLI OUT_DIR [SMALL_SITE_DIR]
+//
+// SMALL_SITE_DIR: the site built with a small memory cap, for "Out of memory".
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -14,7 +16,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 
-const [siteDir, cli, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const [siteDir, cli, outDir, smallSiteDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-site-'));
 fs.mkdirSync(outDir, { recursive: true });
 
@@ -335,6 +337,25 @@ test('nothing fetched, sent or stored', async (page) => {
   assert.deepEqual(await page.context().cookies(), []);
 });
 
+// Run against the site whose engine may take 64 MB: a text of 4 Mi units
+// opens, but its figures (64 MB as UTF-16) do not fit.
+async function outOfMemory(url) {
+  const page = await newPage(url);
+  await setField(page, 'code', 'code');
+  await open(page, 'text', writeFile(saved(repeatTo('Too long for 64 MB. ', 4 * 1048576))));
+  assert.equal(await run(page, 'cipher'), 'Out of memory');
+  // The page and its engine keep working, with the same table. The field
+  // still holds the long text, shown in part and read-only, until "Clear".
+  assert.equal(await page.$eval('#text', (a) => a.readOnly), true);
+  await page.click('[data-field="text"][data-command="clear"]');
+  await setField(page, 'text', 'still working');
+  assert.equal(await run(page, 'cipher'), null);
+  assert.equal(await run(page, 'decode'), null);
+  assert.equal(await page.$eval('#text', (a) => a.value), 'still working');
+  assert.deepEqual(page.errors, []);
+  await page.context().close();
+}
+
 async function phoneLayout(url) {
   const page = await newPage(url, { width: 390, height: 844 });
   await setField(page, 'code', 'a code');
@@ -402,6 +423,15 @@ async function main() {
     failed++;
     console.log(`FAIL the page fits a 390 x 844 screen\n     ${error.message}`);
   }
+  if (smallSiteDir) {
+    try {
+      await outOfMemory('file://' + smallSiteDir + '/app.html');
+      console.log('ok   "Out of memory" for a text too large, and the page keeps working');
+    } catch (error) {
+      failed++;
+      console.log(`FAIL "Out of memory"\n     ${error.message}`);
+    }
+  }
   // Each of the site's pages loads without an error.
   for (const name of ['index.html', 'download.html', 'protects.html', 'manual/velmora.html', 'manual/velmora-cli.html']) {
     const page = await newPage(fileBase + name);
@@ -411,8 +441,9 @@ async function main() {
     }
     await page.context().close();
   }
+  const own = [fileBase, httpBase, 'blob:'].concat(smallSiteDir ? ['file://' + smallSiteDir + '/'] : []);
   const foreign = requests.filter((r) => !blockedRequests.has(r)).map((r) => r.url())
-    .filter((url) => !url.startsWith(fileBase) && !url.startsWith(httpBase) && !url.startsWith('blob:'));
+    .filter((url) => !own.some((base) => url.startsWith(base)));
   if (foreign.length > 0) {
     failed++;
     console.log(`FAIL requests beyond the site's own files:\n     ${foreign.join('\n     ')}`);
