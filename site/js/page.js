@@ -95,6 +95,8 @@
     worker.onmessage = (event) => {
       const reply = event.data;
       if (reply.kind === 'progress') {
+        // The engine calls back once a block of the text, then once a pass
+        // over the figures: some two dozen passes.
         showProgress(reply.step / (reply.blocks + 24));
         return;
       }
@@ -208,7 +210,6 @@
     if (op === 'cipher' && fields.text.isEmpty()) {
       return; // as in the windows: nothing, not even a message
     }
-    const started = performance.now();
     command(op === 'cipher' ? 'Ciphering…' : 'Decoding…', () =>
       ask({ op, text: fields.text.content(), code: fields.code.content(), codeChanged, lines: lines.checked }),
     ).then((result) => {
@@ -217,7 +218,6 @@
       }
       fields.text.set(result);
       status.textContent = done(result);
-      status.dataset.ms = String(performance.now() - started);
     });
   }
 

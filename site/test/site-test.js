@@ -9,9 +9,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
@@ -376,18 +375,18 @@ async function phoneLayout(url) {
 
 // --- Running --------------------------------------------------------------------
 
+// The server the README gives for trying the site.
 function serve(dir) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
-  const server = http.createServer((request, response) => {
-    const file = path.join(dir, decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    if (!file.startsWith(dir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], { cwd: dir });
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.stdout.on('data', (data) => {
+      const port = /port (\d+)/.exec(String(data));
+      if (port) {
+        resolve({ server, port: Number(port[1]) });
+      }
+    });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 async function main() {
@@ -397,9 +396,9 @@ async function main() {
     args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
       '--disable-sync', '--no-first-run'],
   });
-  const server = await serve(siteDir);
+  const { server, port } = await serve(siteDir);
   const fileBase = 'file://' + siteDir + '/';
-  const httpBase = `http://127.0.0.1:${server.address().port}/`;
+  const httpBase = `http://127.0.0.1:${port}/`;
   let failed = 0;
   // Every case from file:// (no server at all); the first from a server too.
   const runs = [...cases.map((c) => [c, fileBase]), [cases[1], httpBase]];
@@ -452,7 +451,7 @@ async function main() {
       + ` (${blockedRequests.size} stopped by the policy)`);
   }
   await browser.close();
-  server.close();
+  server.kill();
   fs.rmSync(work, { recursive: true, force: true });
   if (failed > 0) {
     console.log(`${failed} failed`);
