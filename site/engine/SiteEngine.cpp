@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "Cipher.h"
+#include "Tables.h"
 #include "Unicode.h"
 #include "Windows1252.h"
 #include "core/DroppedFile.h"
@@ -44,13 +45,18 @@ struct Units {
     }
 };
 
-Units text;   // the text field's content, or a result for the text field
-Units code;   // the code field's content, wiped once the table is built
-std::string bytes; // an opened file's bytes
+Units text;        // the text field's content, or a result for the text field
+Units code;        // the code field's content, wiped once the table is built
+std::string bytes; // an opened file's bytes: wiped once read, or on failure
 std::string message;
 // Set when the table rule let a command go on: the page then takes the code
 // field as unchanged, as the windows clear its modified flag.
 bool codeTaken = false;
+
+void ReleaseBytes() {
+    SecureWipe(bytes.data(), bytes.size());
+    std::string().swap(bytes);
+}
 
 int Say(std::string_view what) {
     message.assign(what);
@@ -88,6 +94,7 @@ template <class Work> int Guarded(Work work) {
     } catch (...) {
         text.Release();
         code.Release();
+        ReleaseBytes();
         return Say(velmora::core::ErrorText(std::current_exception()));
     }
 }
@@ -102,11 +109,10 @@ int Cipher(bool codeChanged, bool lines) {
     if (!ApplyTableRule(codeChanged)) {
         return Message;
     }
-    const int blocks = static_cast<int>(text.value.size() / 6144 + 1);
+    const int blocks = static_cast<int>(text.value.size() / velmora::tables::TextBlockUnits + 1);
     int step = 0;
     const auto between = [&step, blocks] { velmora_progress(++step, blocks); };
-    std::u16string shown =
-        velmora::CipherTextFormatted(table, text.value, lines, between, between);
+    std::u16string shown = velmora::CipherTextFormatted(table, text.value, lines, between, between);
     text.Release();
     text.value = std::move(shown);
     return Done;
@@ -153,8 +159,7 @@ EMSCRIPTEN_KEEPALIVE char16_t* velmora_units(int which, std::size_t n) {
 }
 
 EMSCRIPTEN_KEEPALIVE char* velmora_bytes(std::size_t n) {
-    SecureWipe(bytes.data(), bytes.size());
-    std::string().swap(bytes);
+    ReleaseBytes();
     try {
         bytes.resize(n);
     } catch (...) {
@@ -177,8 +182,7 @@ EMSCRIPTEN_KEEPALIVE int velmora_open() {
     return Guarded([] {
         text.Release();
         text.value = velmora::textfile::DecodeByMark(bytes, Unmarked);
-        SecureWipe(bytes.data(), bytes.size());
-        std::string().swap(bytes);
+        ReleaseBytes();
         return Done;
     });
 }
@@ -194,16 +198,25 @@ EMSCRIPTEN_KEEPALIVE int velmora_field() {
 // Whether a dropped file's name lets it be read, as in the windows.
 EMSCRIPTEN_KEEPALIVE int velmora_droppable(const char* name) {
     return Guarded([name] {
-        return velmora::core::IsDroppableTextFile(std::filesystem::path(name)) ? Done : Say(velmora::core::kNotTextFile);
+        return velmora::core::IsDroppableTextFile(std::filesystem::path(name))
+                   ? Done
+                   : Say(velmora::core::kNotTextFile);
     });
 }
 
 // For what failed outside the module: a string or buffer the browser could
 // not give, or anything else.
-EMSCRIPTEN_KEEPALIVE void velmora_out_of_memory() { Say(velmora::core::kOutOfMemory); }
-EMSCRIPTEN_KEEPALIVE void velmora_unknown_error() { Say(velmora::core::kUnknownError); }
+EMSCRIPTEN_KEEPALIVE void velmora_out_of_memory() {
+    Say(velmora::core::kOutOfMemory);
+}
+EMSCRIPTEN_KEEPALIVE void velmora_unknown_error() {
+    Say(velmora::core::kUnknownError);
+}
 
-EMSCRIPTEN_KEEPALIVE int velmora_code_taken() { return codeTaken ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int velmora_code_taken() {
+    return codeTaken ? 1 : 0;
+}
+
 // A ciphered text is ASCII: narrowed to a byte a figure in its own memory,
 // it leaves the module at half the size. Gives where the bytes start.
 EMSCRIPTEN_KEEPALIVE const char* velmora_narrow() {
@@ -215,9 +228,15 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_narrow() {
     return out;
 }
 
-EMSCRIPTEN_KEEPALIVE const char16_t* velmora_text() { return text.value.data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t velmora_text_length() { return text.value.size(); }
-EMSCRIPTEN_KEEPALIVE const char* velmora_message() { return message.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char16_t* velmora_text() {
+    return text.value.data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t velmora_text_length() {
+    return text.value.size();
+}
+EMSCRIPTEN_KEEPALIVE const char* velmora_message() {
+    return message.c_str();
+}
 
 // Wipes and frees what a command left: called once its result is taken.
 EMSCRIPTEN_KEEPALIVE void velmora_release() {
