@@ -238,6 +238,12 @@ EMSCRIPTEN_KEEPALIVE const char* velmora_message() {
     return message.c_str();
 }
 
+// Wipes the table, before the worker is let go: its memory goes back to
+// the browser as it stands.
+EMSCRIPTEN_KEEPALIVE void velmora_forget() {
+    const CodeTable old = std::move(table);
+}
+
 // Wipes and frees what a command left: called once its result is taken.
 EMSCRIPTEN_KEEPALIVE void velmora_release() {
     text.Release();

@@ -119,12 +119,33 @@
   }
   startWorker();
 
+  // WebAssembly memory only grows: after a long text the worker would keep
+  // its gigabyte for good. Past this much, a fresh worker takes its place
+  // (and builds the table again at the next command).
+  const memoryToKeep = 256 * 1048576;
+
+  async function retireIfLarge(reply) {
+    if (reply.memory > memoryToKeep) {
+      const old = worker;
+      await ask({ op: 'forget' });
+      old.terminate();
+      startWorker();
+      codeChanged = true;
+    }
+    return reply;
+  }
+
   function ask(request, transfer = []) {
     return new Promise((resolve) => {
       request.id = nextId++;
       pending.set(request.id, resolve);
       worker.postMessage(request, transfer);
-    }).then((reply) => (reply.lost ? ask({ op: 'outOfMemory' }) : reply));
+    }).then((reply) => {
+      if (reply.lost) {
+        return ask({ op: 'outOfMemory' });
+      }
+      return request.op === 'forget' ? reply : retireIfLarge(reply);
+    });
   }
 
   // --- Showing ------------------------------------------------------------

@@ -120,6 +120,11 @@ const commands = {
     engine._velmora_out_of_memory();
     return [Message, null];
   },
+  // Before the page lets this worker go.
+  forget() {
+    engine._velmora_forget();
+    return [Done, () => null];
+  },
   droppable(request) {
     const name = new TextEncoder().encode(request.name + '\0');
     const p = pointer(engine._malloc(name.length));
@@ -135,7 +140,13 @@ const commands = {
 
 function run(request) {
   const [status, take] = commands[request.op](request);
-  const reply = { kind: 'done', id: request.id, status, codeTaken: engine._velmora_code_taken() === 1 };
+  const reply = {
+    kind: 'done',
+    id: request.id,
+    status,
+    codeTaken: engine._velmora_code_taken() === 1,
+    memory: engine.HEAPU8.length,
+  };
   if (status === Message) {
     reply.message = message();
   } else if (status === Done) {
