@@ -162,7 +162,9 @@
   function setBusy(on, what) {
     busy = on;
     document.body.classList.toggle('busy', on);
-    for (const button of document.querySelectorAll('.workspace button')) {
+    // Hiding and showing a field stay at hand: the code may be hidden while
+    // a long text is ciphered.
+    for (const button of document.querySelectorAll('.workspace button:not([data-command="hide"])')) {
       button.disabled = on;
     }
     for (const field of Object.values(fields)) {
@@ -316,7 +318,7 @@
   };
   for (const button of document.querySelectorAll('[data-command]')) {
     button.addEventListener('click', () => {
-      if (!busy) {
+      if (!busy || button.dataset.command === 'hide') {
         fieldCommands[button.dataset.command](button.dataset.field, button);
       }
     });

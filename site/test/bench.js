@@ -55,11 +55,22 @@ function timeCommand(page, id) {
     }, 5);
     const started = performance.now();
     document.getElementById(id).click();
+    // The page answers meanwhile: hiding the code field takes effect at once.
+    const hide = document.querySelector('[data-field="code"][data-command="hide"]');
+    let hideMs = null;
+    setTimeout(() => {
+      const asked = performance.now();
+      hide.click();
+      requestAnimationFrame(() => {
+        hideMs = performance.now() - asked;
+        hide.click();
+      });
+    }, 30);
     const poll = () => {
       if (/d\.$/.test(status.textContent)) {
         requestAnimationFrame(() => setTimeout(() => {
           clearInterval(ticker);
-          resolve({ ms: performance.now() - started, longestPause: longest });
+          resolve({ ms: performance.now() - started, longestPause: longest, hideMs });
         }, 0));
       } else {
         setTimeout(poll, 1);
@@ -104,8 +115,10 @@ async function openFile(page, file) {
     const show = (label, results, nativeMs) => {
       const ms = median(results.map((r) => r.ms));
       const pause = Math.max(...results.map((r) => r.longestPause));
+      const hide = Math.max(...results.map((r) => r.hideMs ?? Infinity));
       console.log(`${mi} Mi ${label}: page ${ms.toFixed(0)} ms, velmora-cli ${nativeMs.toFixed(0)} ms, `
-        + `ratio ${(ms / nativeMs).toFixed(2)}; longest pause of the page ${pause.toFixed(0)} ms`);
+        + `ratio ${(ms / nativeMs).toFixed(2)}; longest pause of the page ${pause.toFixed(0)} ms, `
+        + `"Hide" shown after ${hide.toFixed(0)} ms`);
     };
     show('cipher', cipher, native('cipher', input, code));
     show('decode', decode, native('decode', ciphered, code));
