@@ -135,7 +135,27 @@
     return reply;
   }
 
-  function ask(request, transfer = []) {
+  // A long text held here goes to the worker in pieces, a few milliseconds
+  // of copying each, rather than in one copy that would stall the page.
+  const pieceUnits = 8 * 1048576;
+
+  async function sendInPieces(request) {
+    for (const key of ['text', 'code']) {
+      const content = request[key];
+      if (!ArrayBuffer.isView(content) || content.length <= pieceUnits) {
+        continue;
+      }
+      for (let at = 0; at < content.length; at += pieceUnits) {
+        const data = content.slice(at, at + pieceUnits);
+        worker.postMessage({ op: 'piece', key, at, total: content.length, data }, [data.buffer]);
+        await new Promise((resolve) => setTimeout(resolve, 0));
+      }
+      request[key] = { inPieces: true };
+    }
+  }
+
+  async function ask(request, transfer = []) {
+    await sendInPieces(request);
     return new Promise((resolve) => {
       request.id = nextId++;
       pending.set(request.id, resolve);

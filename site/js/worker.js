@@ -87,6 +87,28 @@ function takeSaveBytes() {
   return bytes;
 }
 
+// Long texts the page sent ahead in pieces, by the request's key.
+const pieces = {};
+
+function takePiece(piece) {
+  if (piece.at === 0) {
+    pieces[piece.key] = new piece.data.constructor(piece.total);
+  }
+  pieces[piece.key].set(piece.data, piece.at);
+}
+
+function content(request, key) {
+  const value = request[key];
+  return value && value.inPieces ? pieces[key] : value;
+}
+
+function forgetPieces() {
+  for (const key of Object.keys(pieces)) {
+    pieces[key].fill(0);
+    delete pieces[key];
+  }
+}
+
 function message() {
   const p = pointer(engine._velmora_message());
   let end = p;
@@ -98,13 +120,13 @@ function message() {
 
 const commands = {
   cipher(request) {
-    put(Text, request.text);
-    put(Code, request.code);
+    put(Text, content(request, 'text'));
+    put(Code, content(request, 'code'));
     return [engine._velmora_cipher(request.codeChanged ? 1 : 0, request.lines ? 1 : 0), takeFigures];
   },
   decode(request) {
-    put(Text, request.text);
-    put(Code, request.code);
+    put(Text, content(request, 'text'));
+    put(Code, content(request, 'code'));
     return [engine._velmora_decode(request.codeChanged ? 1 : 0), takeText];
   },
   open(request) {
@@ -112,7 +134,7 @@ const commands = {
     return [engine._velmora_open(), takeText];
   },
   save(request) {
-    put(Text, request.text);
+    put(Text, content(request, 'text'));
     return [engine._velmora_field(), takeSaveBytes];
   },
   // After a worker before this one gave out.
@@ -158,6 +180,10 @@ function run(request) {
 onmessage = async (event) => {
   await ready;
   const request = event.data;
+  if (request.op === 'piece') {
+    takePiece(request);
+    return;
+  }
   let reply;
   try {
     reply = run(request);
@@ -171,6 +197,7 @@ onmessage = async (event) => {
     }
     reply = { kind: 'done', id: request.id, status: Message, message: message(), codeTaken: false };
   } finally {
+    forgetPieces();
     if (engine) {
       engine._velmora_release();
     }
