@@ -7,6 +7,7 @@
 #include "RoundChain.h"
 #include "Tables.h"
 #include "Toggles.h"
+#include "Uninitialized.h"
 #include "WordTranspose.h"
 
 namespace velmora {
@@ -96,7 +97,7 @@ void RestoreFigureOrder(const CodeTable& table, Figures& figures) {
         return;
     }
     const detail::RoundShifts shifts = detail::ShiftsOfRounds(table, n);
-    const auto work = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+    const auto work = MakeUninitialized<std::uint8_t>(n);
     auto* data = reinterpret_cast<std::uint8_t*>(figures.data());
     const std::uint8_t* result =
         detail::UnfoldRounds(data, work.get(), data, n, shifts.data(), shifts.size());
@@ -229,8 +230,8 @@ std::optional<std::u16string> DecodeFigures(const CodeTable& table, std::string_
     }
     // The first pass reads the caller's figures, so they are never copied;
     // the two work buffers are written in full before they are read.
-    const auto a = std::make_unique_for_overwrite<std::uint8_t[]>(n);
-    const auto b = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+    const auto a = MakeUninitialized<std::uint8_t>(n);
+    const auto b = MakeUninitialized<std::uint8_t>(n);
     return RestoreAndDecode(table, reinterpret_cast<const std::uint8_t*>(figures.data()), a.get(),
                             b.get(), n);
 }

@@ -8,6 +8,7 @@
 #include "Layout.h"
 #include "RoundChain.h"
 #include "Tables.h"
+#include "Uninitialized.h"
 #include "WordTranspose.h"
 
 namespace velmora {
@@ -138,7 +139,7 @@ void ArrangeFigures(const CodeTable& table, Figures& figures,
         return;
     }
     // Every place of the work buffer is written before it is read.
-    const auto work = std::make_unique_for_overwrite<std::uint8_t[]>(n);
+    const auto work = MakeUninitialized<std::uint8_t>(n);
     auto* data = reinterpret_cast<std::uint8_t*>(figures.data());
     const std::uint8_t* result =
         detail::ArrangeRounds(data, work.get(), n, detail::ShiftsOfRounds(table, n), betweenPasses);

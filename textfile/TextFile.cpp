@@ -268,16 +268,7 @@ bool ReadAndDecode(platform::Reader& reader, std::u16string& text, std::string& 
 } // namespace
 
 std::u16string DecodeText(std::string_view bytes) {
-    if (bytes.starts_with("\xFF\xFE")) {
-        return DecodeUtf16(bytes.substr(2), false, true);
-    }
-    if (bytes.starts_with("\xFE\xFF")) {
-        return DecodeUtf16(bytes.substr(2), true, true);
-    }
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        return DecodeUtf8(bytes.substr(3), true);
-    }
-    return platform::DecodeEightBit(bytes);
+    return DecodeByMark(bytes, platform::DecodeEightBit);
 }
 
 std::string EncodeText(std::u16string_view text) {

@@ -300,6 +300,19 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian, bool normaliz
     });
 }
 
+std::u16string DecodeByMark(std::string_view bytes, std::u16string (*unmarked)(std::string_view)) {
+    if (bytes.starts_with("\xFF\xFE")) {
+        return DecodeUtf16(bytes.substr(2), false, true);
+    }
+    if (bytes.starts_with("\xFE\xFF")) {
+        return DecodeUtf16(bytes.substr(2), true, true);
+    }
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        return DecodeUtf8(bytes.substr(3), true);
+    }
+    return unmarked(bytes);
+}
+
 std::u16string NormalizeLineBreaks(std::u16string text) {
     const std::size_t added = AddedByBreaks(text.data(), text.size());
     if (added == 0) {

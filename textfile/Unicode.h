@@ -23,6 +23,12 @@ std::u16string DecodeUtf8(std::string_view bytes, bool normalizeBreaks);
 // opened again must come back unchanged.
 std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian, bool normalizeBreaks);
 
+// A file's bytes as the text a field holds: the byte-order mark FF FE,
+// FE FF or EF BB BF decides the encoding and is dropped; a text without one
+// goes to `unmarked`, the system's own 8-bit reading. Line breaks become
+// CR LF either way (`unmarked` sees to its own).
+std::u16string DecodeByMark(std::string_view bytes, std::u16string (*unmarked)(std::string_view));
+
 // Every CR LF, lone CR and lone LF becomes CR LF. When that takes a new
 // buffer, the old one is wiped before it is freed: the text may be the code.
 std::u16string NormalizeLineBreaks(std::u16string text);
