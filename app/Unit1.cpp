@@ -153,7 +153,8 @@ void TForm1::CreateCommandColumn() {
     Panel2 = new QFrame(Panel1);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameStyle(QFrame::NoFrame);
-    FillWith(Panel2, kAqua);
+    // Unfilled: the column stands on the panel's raised edge, which must
+    // show through along the top and the right as on the rest of the panel.
     Panel2->setGeometry(QRect(QPoint(552, 0), kColumnSize));
     panel1Anchors_->Add(Panel2, AnchorTop | AnchorRight | AnchorBottom);
     panel2Anchors_ = new AnchorSet(Panel2, kColumnSize);

@@ -1,6 +1,5 @@
 #include "FieldLook.h"
 
-#include "Geometry.h"
 #include "Layout.h"
 #include "WideText.h"
 
@@ -41,12 +40,6 @@ void ApplyFontChange(LOGFONTW& font, const core::FontChange& change) {
         wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
         font.lfFaceName[LF_FACESIZE - 1] = L'\0';
     }
-}
-
-FontHandle ScaledFont(LOGFONTW font, unsigned dpi) {
-    font.lfHeight =
-        font.lfHeight < 0 ? -ScaleToDpi(-font.lfHeight, dpi) : ScaleToDpi(font.lfHeight, dpi);
-    return FontHandle(CreateFontIndirectW(&font));
 }
 
 } // namespace velmora::win32

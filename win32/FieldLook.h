@@ -21,7 +21,4 @@ LOGFONTW DesignFieldFont();
 // the face.
 void ApplyFontChange(LOGFONTW& font, const core::FontChange& change);
 
-// The font for a window at `dpi`.
-FontHandle ScaledFont(LOGFONTW font, unsigned dpi);
-
 } // namespace velmora::win32

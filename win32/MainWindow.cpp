@@ -239,9 +239,12 @@ void MainWindow::LayOut() {
     HDWP moves = BeginDeferWindowPos(static_cast<int>(parts.size()));
     for (const Part& part : parts) {
         const Box box = PlaceOf(part, client, column);
+        // A moved part draws itself afresh rather than keep bits copied
+        // from its old place: under wine those left pieces of the labels
+        // on the panel when the window shrank.
         if (moves != nullptr)
             moves = DeferWindowPos(moves, PartWindow(part.id), nullptr, box.x, box.y, box.width,
-                                   box.height, SWP_NOZORDER | SWP_NOACTIVATE);
+                                   box.height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     }
     if (moves != nullptr)
         EndDeferWindowPos(moves);

@@ -22,7 +22,7 @@ bool KeyDown(int key) {
 
 // A field with no font yet measures with the designed one.
 GdiMeasurer* DesignMeasurer() {
-    static FontHandle font = ScaledFont(DesignFieldFont(), 96);
+    static FontHandle font = FontForDpi(DesignFieldFont(), 96);
     static GdiMeasurer measurer(font.get());
     return &measurer;
 }
@@ -123,7 +123,7 @@ void ViewField::SetDpi(unsigned dpi) {
 }
 
 void ViewField::MakeFont() {
-    FontHandle font = ScaledFont(font_, dpi_);
+    FontHandle font = FontForDpi(font_, dpi_);
     auto measurer = std::make_unique<GdiMeasurer>(font.get());
     view_.SetFont(*measurer);
     measurer_ = std::move(measurer);

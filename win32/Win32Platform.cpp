@@ -95,10 +95,12 @@ Win32Platform::ShowFileDialog(const core::FileRequest& request) {
 std::optional<core::FontChoice> Win32Platform::ChooseFont(const std::any& font,
                                                           settings::ColorValue color) {
     const unsigned dpi = WindowDpi(nullptr);
+    // The dialog starts on the face and size the field draws with: a face
+    // the system lacks would leave it on the first face of its list.
     LOGFONTW chosen{};
     if (const auto* start = std::any_cast<LOGFONTW>(&font))
         chosen = *start;
-    chosen.lfHeight = RescaleHeight(chosen.lfHeight, 96, dpi);
+    chosen = DrawnFont(chosen, dpi);
     const COLORREF startColor = ResolveColor(color);
 
     CHOOSEFONTW dialog{};

@@ -181,6 +181,31 @@ TEST_F(MainWindowTest, ResizingKeepsTheAnchorsAndTheMinimumSize) {
     EXPECT_EQ(form->Panel1->size(), QSize(644, 412)) << "the window cannot be made smaller";
 }
 
+// The menu bar spans the window's width, and below it the panel's raised
+// edge runs unbroken along the top and the right, the command column
+// included: at the start and at every size.
+TEST_F(MainWindowTest, MenuBarAndPanelEdgeSpanTheWindowAtEverySize) {
+    const QSize start = form->size();
+    for (const QSize grown : {QSize(0, 0), QSize(200, 150), QSize(37, 0), QSize(0, 0)}) {
+        if (form->size() != start + grown) {
+            form->resize(start + grown);
+            QCoreApplication::processEvents();
+        }
+        const QRect bar = form->MainMenu1->geometry();
+        EXPECT_EQ(bar, QRect(0, 0, form->width(), bar.height())) << "grown " << grown.width();
+        const QImage shot = form->grab().toImage();
+        const int top = form->Panel1->y();
+        const int right = form->width() - 1;
+        const QColor light = shot.pixelColor(1, top);
+        const QColor dark = shot.pixelColor(right, top + 1);
+        EXPECT_NE(light, dark);
+        for (int x = 1; x < right; ++x)
+            ASSERT_EQ(shot.pixelColor(x, top).name(), light.name()) << "top edge at x " << x;
+        for (int y = top + 1; y < form->height() - 1; ++y)
+            ASSERT_EQ(shot.pixelColor(right, y).name(), dark.name()) << "right edge at y " << y;
+    }
+}
+
 TEST_F(MainWindowTest, TabGoesFromTheCheckBoxToTheCodeToTheText) {
     form->CheckBox1->setFocus();
     ASSERT_TRUE(form->CheckBox1->hasFocus());

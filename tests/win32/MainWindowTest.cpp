@@ -49,14 +49,16 @@ void PumpMessages() {
     }
 }
 
-// Sets the client area to `client` pixels.
-void ResizeClient(HWND window, Size client) {
+// Sets the client area to `client` pixels; what that makes due is done
+// unless `pump` is false.
+void ResizeClient(HWND window, Size client, bool pump = true) {
     RECT outer{0, 0, client.width, client.height};
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), TRUE,
                        static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
     SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER);
-    PumpMessages();
+    if (pump)
+        PumpMessages();
 }
 
 class MainWindowTest : public testing::Test {
@@ -154,6 +156,54 @@ TEST_F(MainWindowTest, CaptionsStayCentredOverTheirField) {
     const Box text = BoxOf(Window(kIdTextCaption));
     EXPECT_NEAR(text.x * 2 + text.width, (244 * 2 + 66) * 844 / 644, 2);
     EXPECT_EQ(BoxOf(Window(kIdCodeCaption)).y, 217 + 150);
+}
+
+// Made smaller, the window repaints each part that moved, whole, and the
+// panel where the parts were: bits copied from a part's old place are not
+// trusted, as under wine they left pieces of the labels on the panel.
+TEST_F(MainWindowTest, ShrinkingRepaintsEveryMovedPartAndWhereItWas) {
+    ResizeClient(form.Handle(), {844, 562});
+    form.Show(SW_SHOWNOACTIVATE);
+    UpdateWindow(form.Handle());
+    std::vector<std::pair<HWND, Box>> before;
+    for (const Part& part : DesignedParts()) {
+        if (Visible(part.id))
+            before.emplace_back(Window(part.id), BoxOf(Window(part.id)));
+    }
+    ResizeClient(form.Handle(), {700, 450}, false);
+
+    const HRGN panelDue = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(form.Handle(), panelDue, FALSE);
+    int moved = 0;
+    for (const auto& [window, old] : before) {
+        const Box now = BoxOf(window);
+        if (now == old)
+            continue;
+        ++moved;
+        RECT due{};
+        GetUpdateRect(window, &due, FALSE);
+        RECT whole{};
+        GetClientRect(window, &whole);
+        EXPECT_TRUE(EqualRect(&due, &whole)) << "part " << GetDlgCtrlID(window);
+        // The old place within the client area, but for what the parts
+        // cover now, is the panel's.
+        const HRGN uncovered = CreateRectRgn(old.x, old.y, old.x + old.width, old.y + old.height);
+        const HRGN client = CreateRectRgn(0, 0, 700, 450);
+        CombineRgn(uncovered, uncovered, client, RGN_AND);
+        DeleteObject(client);
+        for (const auto& [other, unused] : before) {
+            const Box at = BoxOf(other);
+            const HRGN covered = CreateRectRgn(at.x, at.y, at.x + at.width, at.y + at.height);
+            CombineRgn(uncovered, uncovered, covered, RGN_DIFF);
+            DeleteObject(covered);
+        }
+        EXPECT_EQ(CombineRgn(uncovered, uncovered, panelDue, RGN_DIFF), NULLREGION)
+            << "part " << GetDlgCtrlID(window);
+        DeleteObject(uncovered);
+    }
+    DeleteObject(panelDue);
+    EXPECT_GT(moved, 10);
+    PumpMessages();
 }
 
 TEST_F(MainWindowTest, CannotBeMadeSmallerThanDesigned) {
