@@ -266,9 +266,9 @@ bool ReadAndDecode(platform::Reader& reader, std::u16string& text, std::string& 
     std::string bytes(start);
     if (size >= 0) {
         // A file that grew since its size was taken must not lose its head.
-        const std::optional<std::size_t> room = ReadRoom(
-            std::max(static_cast<std::uint64_t>(size), std::uint64_t{start.size()}), 1,
-            bytes.max_size());
+        const std::optional<std::size_t> room =
+            ReadRoom(std::max(static_cast<std::uint64_t>(size), std::uint64_t{start.size()}), 1,
+                     bytes.max_size());
         if (!room) {
             WipeBytes(bytes);
             reason = TooLarge();

@@ -172,19 +172,26 @@ struct HugeRead {
 };
 
 const HugeRead kHugeReads[] = {
-    {"CodeFile", {"cipher", "--code-file", "huge.txt", "text.txt", "-o", "out.txt"}, false,
+    {"CodeFile",
+     {"cipher", "--code-file", "huge.txt", "text.txt", "-o", "out.txt"},
+     false,
      "Cannot open file \"huge.txt\". "},
-    {"Input", {"cipher", "--code-file", "code.txt", "huge.txt", "-o", "out.txt"}, false,
+    {"Input",
+     {"cipher", "--code-file", "code.txt", "huge.txt", "-o", "out.txt"},
+     false,
      "Cannot open file \"huge.txt\". "},
-    {"FileAsStandardInput", {"decode", "--code-file", "code.txt", "-o", "out.txt"}, true,
+    {"FileAsStandardInput",
+     {"decode", "--code-file", "code.txt", "-o", "out.txt"},
+     true,
      "Cannot read standard input. "},
 };
 
 // 4 GiB less one byte: one more unit than that (the reader's room to see the
 // end) is 2^32, which a 32-bit size_t counts as 0. Without a mark and as
-// UTF-16 (FF FE): the file is too large for any buffer of a 32-bit system,
-// or a 64-bit one runs out of memory; nothing is ever read past a buffer.
+// UTF-16 (FF FE) the file is too large for any buffer of a 32-bit system,
+// which says so before reading anything; a 64-bit one runs out of memory.
 TEST_F(HugeInputTest, FileOfFourGibibytesIsTooLargeOrOutOfMemory) {
+    constexpr bool narrow = sizeof(std::size_t) < 8;
     for (const std::string& head : {""s, "\xFF\xFE"s}) {
         WriteSparse(tool.folder / "huge.txt", head, (std::uintmax_t{1} << 32) - 1);
         for (const HugeRead& read : kHugeReads) {
@@ -195,9 +202,8 @@ TEST_F(HugeInputTest, FileOfFourGibibytesIsTooLargeOrOutOfMemory) {
             const ToolRun run = tool.Run(read.arguments, "", launch);
             EXPECT_EQ(run.signal, 0);
             EXPECT_EQ(run.status, 1);
-            EXPECT_TRUE(run.err == "Out of memory\n" ||
-                        run.err == std::string(read.cannotRead) + "File too large\n")
-                << run.err;
+            EXPECT_EQ(run.err, narrow ? std::string(read.cannotRead) + "File too large\n"
+                                      : "Out of memory\n");
             EXPECT_FALSE(fs::exists(tool.folder / "out.txt"));
         }
     }
@@ -207,8 +213,8 @@ TEST_F(HugeInputTest, FileOfFourGibibytesIsTooLargeOrOutOfMemory) {
 // a 32-bit address space holds.
 TEST_F(HugeInputTest, TextWhoseFiguresCannotBeAddressedIsOutOfMemory) {
     WriteSparse(tool.folder / "long.txt", "\xFF\xFE", (std::uintmax_t{1} << 29) + 2);
-    const ToolRun run = tool.Run(
-        {"cipher", "--code-file", "code.txt", "long.txt", "-o", "out.txt"}, "", limited);
+    const ToolRun run =
+        tool.Run({"cipher", "--code-file", "code.txt", "long.txt", "-o", "out.txt"}, "", limited);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "Out of memory\n");

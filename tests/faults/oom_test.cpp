@@ -130,8 +130,8 @@ bool AddressLimitHolds() {
         const rlim_t cap = rlim_t{1} << 30;
         const rlimit limit{cap, cap};
         rlimit now{};
-        const bool held = setrlimit(RLIMIT_AS, &limit) == 0 &&
-                          getrlimit(RLIMIT_AS, &now) == 0 && now.rlim_cur == cap;
+        const bool held = setrlimit(RLIMIT_AS, &limit) == 0 && getrlimit(RLIMIT_AS, &now) == 0 &&
+                          now.rlim_cur == cap;
         std::_Exit(held ? 0 : 1);
     }
     int status = 0;
