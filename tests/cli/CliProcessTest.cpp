@@ -4,6 +4,7 @@
 // too large for a 32-bit process. Each run is a child started with every
 // signal at its default action.
 #include "RunTool.h"
+#include "Sanitizers.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -132,14 +133,6 @@ TEST_F(CliProcessTest, FileAsStandardInputTakesNoMoreMemoryThanByName) {
     // The pipe's own way: a reason to read a file by its size.
     EXPECT_GT(pipe.peakKiB, named.peakKiB * 3 / 2);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMORA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_ASAN 1
-#endif
-#endif
 
 // Where size_t has 64 bits, texts that no 32-bit process can address fit in
 // memory: such a tool runs held to an address-space limit, so that it runs
