@@ -633,10 +633,11 @@ std::u16string DecodeWithCodeset(std::string_view bytes, const char* codeset) {
     // Two bytes of UTF-16 per byte, as most character sets need, and more
     // as needed; counted so that nothing wraps where size_t is narrow.
     std::string out;
-    if (bytes.size() > (out.max_size() - 16) / 2) {
+    const std::optional<std::size_t> room = ScaledRoom(bytes.size(), 2, 16, out.max_size());
+    if (!room) {
         throw std::length_error("The text is too long to convert");
     }
-    out.resize(2 * bytes.size() + 16);
+    out.resize(*room);
     std::size_t used = 0;
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();

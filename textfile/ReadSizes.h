@@ -24,6 +24,18 @@ constexpr std::optional<Size> ReadRoom(std::uint64_t bytes, unsigned unitBytes, 
     return static_cast<Size>(units);
 }
 
+// factor x units + extra, the room of a conversion that may give up to
+// `factor` units for each one it reads; nothing when that is more than
+// `mostUnits`.
+template <class Size>
+constexpr std::optional<Size> ScaledRoom(std::uint64_t units, unsigned factor, unsigned extra,
+                                         Size mostUnits) {
+    if (mostUnits < extra || units > (mostUnits - extra) / factor) {
+        return std::nullopt;
+    }
+    return static_cast<Size>(units * factor + extra);
+}
+
 // The next size of a buffer that a growing source has filled: about twice
 // the old one, but at most `mostUnits`; nothing when it holds that many
 // already.

@@ -13,9 +13,11 @@ namespace velmora::textfile {
 namespace {
 
 constexpr std::uint32_t kMost32 = std::numeric_limits<std::uint32_t>::max();
-// What libstdc++'s strings hold at most on a 32-bit system.
-constexpr std::uint32_t kString32 = 0x3FFF'FFFF;
-constexpr std::uint32_t kU16String32 = 0x1FFF'FFFF;
+// What std::string and std::u16string hold at most on 32-bit Linux (GCC
+// 12's library, C++20): a string of a file's bytes may take half the
+// address space, so twice its size no longer fits 32 bits.
+constexpr std::uint32_t kString32 = 0x7FFF'FFFF;
+constexpr std::uint32_t kU16String32 = 0x3FFF'FFFF;
 constexpr std::uint64_t k4GiB = std::uint64_t{1} << 32;
 
 struct RoomCase {
@@ -48,6 +50,30 @@ TEST(ReadSizes, RoomIsOneUnitMoreThanTheFileOrNothing) {
     }
 }
 
+TEST(ReadSizes, ScaledRoomFitsOrIsNothing) {
+    const struct {
+        std::uint64_t units;
+        unsigned factor;
+        unsigned extra;
+        std::uint32_t most;
+        std::optional<std::uint32_t> room;
+    } cases[] = {
+        {0, 2, 16, kString32, 16},
+        {100, 2, 16, kString32, 216},
+        {(kString32 - 16) / 2, 2, 16, kString32, kString32 - 1},
+        {(kString32 - 16) / 2 + 1, 2, 16, kString32, std::nullopt},
+        // A string of bytes may be as long: twice that plus 16 is 8 in 32 bits.
+        {0x7FFF'FFFC, 2, 16, kString32, std::nullopt},
+        {0x7FFF'FFFC, 2, 16, kMost32, std::nullopt},
+        {k4GiB, 1, 0, kMost32, std::nullopt},
+        {0, 1, 16, 15, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ScaledRoom(c.units, c.factor, c.extra, c.most), c.room)
+            << c.factor << " x " << c.units << " + " << c.extra << ", at most " << c.most;
+    }
+}
+
 TEST(ReadSizes, GrowthDoublesUpToTheMostAndThenStops) {
     const struct {
         std::uint32_t units;
@@ -56,8 +82,8 @@ TEST(ReadSizes, GrowthDoublesUpToTheMostAndThenStops) {
     } cases[] = {
         {0, kString32, 1},
         {1, kString32, 3},
-        {0x1000'0000, kString32, 0x2000'0001},
-        {0x2000'0000, kString32, kString32},
+        {0x3000'0000, kString32, 0x6000'0001},
+        {0x4000'0000, kString32, kString32},
         {kString32 - 1, kString32, kString32},
         {kString32, kString32, std::nullopt},
         // Twice these is past 2^32.
