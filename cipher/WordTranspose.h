@@ -29,6 +29,9 @@
 // SSE2 is on every x86-64 and on 32-bit x86 builds that enable it; other
 // machines take the portable code. Defining VELMORA_NO_SIMD builds the
 // portable code here too, to test it.
+#if defined(VELMORA_TEST_CODE_FOR_EITHER_ENGINE)
+#error "code linked with both the SIMD and the portable engine must not depend on either"
+#endif
 #if !defined(VELMORA_NO_SIMD) &&                                                                   \
     (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
 #include <emmintrin.h>

@@ -1,5 +1,6 @@
 #include "Platform.h"
 
+#include "ReadSizes.h"
 #include "Unicode.h"
 #include "Windows1252.h"
 
@@ -8,6 +9,8 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -627,7 +630,14 @@ std::u16string DecodeWithCodeset(std::string_view bytes, const char* codeset) {
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         return DecodeUtf8OrWindows1252(bytes); // a character set this system cannot convert
     }
-    std::string out(bytes.size() * 2 + 16, '\0');
+    // Two bytes of UTF-16 per byte, as most character sets need, and more
+    // as needed; counted so that nothing wraps where size_t is narrow.
+    std::string out;
+    const std::optional<std::size_t> room = ScaledRoom(bytes.size(), 2, 16, out.max_size());
+    if (!room) {
+        throw std::length_error("The text is too long to convert");
+    }
+    out.resize(*room);
     std::size_t used = 0;
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
@@ -646,7 +656,11 @@ std::u16string DecodeWithCodeset(std::string_view bytes, const char* codeset) {
             continue;
         }
         if (out.size() - used < 4 || error == E2BIG) {
-            out.resize(out.size() * 2);
+            const std::optional<std::size_t> grown = GrownRoom(out.size(), out.max_size());
+            if (!grown) {
+                throw std::length_error("The text is too long to convert");
+            }
+            out.resize(*grown);
             if (error == E2BIG) {
                 continue;
             }

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "Platform.h"
+#include "ReadSizes.h"
 #include "StandardStreams.h"
 #include "Unicode.h"
 
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <system_error>
 
@@ -173,6 +175,10 @@ bool WriteEncoded(platform::NewFile& file, std::u16string_view text, std::string
     return true;
 }
 
+std::string TooLarge() {
+    return std::make_error_code(std::errc::file_too_large).message();
+}
+
 // Reads the rest of a file of known size into `buffer`, after the `have`
 // bytes it already holds; grows it should the file have grown meanwhile.
 // Gives the number of bytes, or -1.
@@ -182,7 +188,12 @@ long long ReadRest(platform::Reader& reader, String& buffer, std::size_t have,
     constexpr std::size_t kUnit = sizeof(typename String::value_type);
     for (;;) {
         if (have == buffer.size() * kUnit) {
-            buffer.resize(2 * buffer.size() + 1);
+            const std::optional<std::size_t> grown = GrownRoom(buffer.size(), buffer.max_size());
+            if (!grown) {
+                reason = TooLarge();
+                return -1;
+            }
+            buffer.resize(*grown);
         }
         char* raw = reinterpret_cast<char*>(buffer.data());
         const std::size_t room = buffer.size() * kUnit - have;
@@ -231,8 +242,14 @@ bool ReadAndDecode(platform::Reader& reader, std::u16string& text, std::string& 
     const std::string_view start(head, static_cast<std::size_t>(got));
     const long long size = reader.Size();
     if (size >= 2 && std::endian::native == std::endian::little && start.starts_with("\xFF\xFE")) {
-        // One unit more than the size, so that the end is seen at once.
-        std::u16string units(static_cast<std::size_t>(size - 2) / 2 + 1, u'\0');
+        std::u16string units;
+        const std::optional<std::size_t> room =
+            ReadRoom(static_cast<std::uint64_t>(size - 2), 2, units.max_size());
+        if (!room) {
+            reason = TooLarge();
+            return false;
+        }
+        units.resize(*room);
         const std::size_t have = start.size() - 2;
         std::memcpy(units.data(), head + 2, have);
         const long long bytes = ReadRest(reader, units, have, reason);
@@ -249,7 +266,15 @@ bool ReadAndDecode(platform::Reader& reader, std::u16string& text, std::string& 
     std::string bytes(start);
     if (size >= 0) {
         // A file that grew since its size was taken must not lose its head.
-        bytes.resize(std::max(static_cast<std::size_t>(size), start.size()) + 1);
+        const std::optional<std::size_t> room =
+            ReadRoom(std::max(static_cast<std::uint64_t>(size), std::uint64_t{start.size()}), 1,
+                     bytes.max_size());
+        if (!room) {
+            WipeBytes(bytes);
+            reason = TooLarge();
+            return false;
+        }
+        bytes.resize(*room);
         const long long total = ReadRest(reader, bytes, start.size(), reason);
         if (total < 0) {
             WipeBytes(bytes);

@@ -1,13 +1,16 @@
 // velmora-cli as the system treats it: ended by a signal in the middle of a
 // save, held to a file size limit, given a code too long for any table, a
-// non-blocking standard output, a file as standard input. Each run is a
-// child started with every signal at its default action.
+// non-blocking standard output, a file as standard input, files and texts
+// too large for a 32-bit process. Each run is a child started with every
+// signal at its default action.
 #include "RunTool.h"
+#include "Sanitizers.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -129,6 +132,87 @@ TEST_F(CliProcessTest, FileAsStandardInputTakesNoMoreMemoryThanByName) {
     EXPECT_LT(input.peakKiB, named.peakKiB * 11 / 10);
     // The pipe's own way: a reason to read a file by its size.
     EXPECT_GT(pipe.peakKiB, named.peakKiB * 3 / 2);
+}
+
+// Where size_t has 64 bits, texts that no 32-bit process can address fit in
+// memory: such a tool runs held to an address-space limit, so that it runs
+// out of memory as a 32-bit one does (an emulator running the 32-bit tool
+// ignores the limit, which that tool does not need).
+class HugeInputTest : public CliProcessTest {
+  protected:
+    void SetUp() override {
+#if defined(VELMORA_ASAN)
+        GTEST_SKIP() << "the sanitizer needs more address space than the limit leaves";
+#endif
+        CliProcessTest::SetUp();
+        limited.addressSpaceLimit = rlim_t{1536} << 20;
+    }
+
+    // A file of `size` bytes that starts with `head`, taking no disk space.
+    void WriteSparse(const fs::path& path, const std::string& head, std::uintmax_t size) const {
+        test::WriteBytes(path, head);
+        fs::resize_file(path, size);
+    }
+
+    Launch limited;
+};
+
+struct HugeRead {
+    const char* name;
+    std::vector<std::string> arguments; // reading huge.txt one way or another
+    bool asStandardInput;
+    const char* cannotRead; // the message's start when the file is too large
+};
+
+const HugeRead kHugeReads[] = {
+    {"CodeFile",
+     {"cipher", "--code-file", "huge.txt", "text.txt", "-o", "out.txt"},
+     false,
+     "Cannot open file \"huge.txt\". "},
+    {"Input",
+     {"cipher", "--code-file", "code.txt", "huge.txt", "-o", "out.txt"},
+     false,
+     "Cannot open file \"huge.txt\". "},
+    {"FileAsStandardInput",
+     {"decode", "--code-file", "code.txt", "-o", "out.txt"},
+     true,
+     "Cannot read standard input. "},
+};
+
+// 4 GiB less one byte: one more unit than that (the reader's room to see the
+// end) is 2^32, which a 32-bit size_t counts as 0. Without a mark and as
+// UTF-16 (FF FE) the file is too large for any buffer of a 32-bit system,
+// which says so before reading anything; a 64-bit one runs out of memory.
+TEST_F(HugeInputTest, FileOfFourGibibytesIsTooLargeOrOutOfMemory) {
+    constexpr bool narrow = sizeof(std::size_t) < 8;
+    for (const std::string& head : {""s, "\xFF\xFE"s}) {
+        WriteSparse(tool.folder / "huge.txt", head, (std::uintmax_t{1} << 32) - 1);
+        for (const HugeRead& read : kHugeReads) {
+            SCOPED_TRACE(std::string(read.name) + (head.empty() ? "" : ", UTF-16"));
+            Launch launch = limited;
+            const std::string huge = (tool.folder / "huge.txt").string();
+            launch.stdinPath = read.asStandardInput ? huge.c_str() : nullptr;
+            const ToolRun run = tool.Run(read.arguments, "", launch);
+            EXPECT_EQ(run.signal, 0);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, narrow ? std::string(read.cannotRead) + "File too large\n"
+                                      : "Out of memory\n");
+            EXPECT_FALSE(fs::exists(tool.folder / "out.txt"));
+        }
+    }
+}
+
+// 2^28 code units: 2 GiB of figures, 4 GiB as the ciphered text, more than
+// a 32-bit address space holds.
+TEST_F(HugeInputTest, TextWhoseFiguresCannotBeAddressedIsOutOfMemory) {
+    WriteSparse(tool.folder / "long.txt", "\xFF\xFE", (std::uintmax_t{1} << 29) + 2);
+    const ToolRun run =
+        tool.Run({"cipher", "--code-file", "code.txt", "long.txt", "-o", "out.txt"}, "", limited);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Out of memory\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(tool.folder / "out.txt"));
 }
 
 } // namespace

@@ -11,13 +11,7 @@
 #include <limits>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELMORA_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELMORA_ASAN 1
-#endif
-#endif
+#include "Sanitizers.h"
 
 namespace {
 
@@ -84,13 +78,22 @@ TEST(LargeBlocks, TheBlockGivenBackLastServesTheNextLargeRequest) {
     }
 }
 
+// More than the address space holds on either side of this program's own
+// code: no block of it can be had, with any kernel and any width, where half
+// the space (a 64-bit process never gets it) fits in a 32-bit process on a
+// 64-bit kernel.
+std::size_t BeyondEitherSideOfTheCode() {
+    const auto code = reinterpret_cast<std::uintptr_t>(&BeyondEitherSideOfTheCode);
+    return std::max<std::size_t>(code, std::numeric_limits<std::size_t>::max() - code) + 1;
+}
+
 TEST(LargeBlocks, ASizeNoMachineHasFails) {
 #if defined(VELMORA_ASAN)
     GTEST_SKIP() << "the sanitizer's own operator new reports such a size and stops";
 #endif
     const std::size_t sizes[] = {std::numeric_limits<std::size_t>::max(),
                                  std::numeric_limits<std::size_t>::max() - 8,
-                                 std::numeric_limits<std::size_t>::max() / 2};
+                                 BeyondEitherSideOfTheCode()};
     for (std::size_t size : sizes) {
         EXPECT_EQ(::operator new(size, std::nothrow), nullptr) << size;
         // Through a volatile: an allocation whose result is unused may be

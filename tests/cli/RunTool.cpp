@@ -57,10 +57,14 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
         const rlimit limit{*launch.fileSizeLimit, *launch.fileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (launch.addressSpaceLimit) {
+        const rlimit limit{*launch.addressSpaceLimit, *launch.addressSpaceLimit};
+        setrlimit(RLIMIT_AS, &limit);
+    }
     if (launch.asNobody && (setgid(65534) != 0 || setuid(65534) != 0)) {
         _exit(127);
     }
-    execve(VELMORA_CLI, argv, envp);
+    execve(argv[0], argv, envp);
     _exit(127);
 }
 
@@ -129,6 +133,9 @@ pid_t Tool::Start(const std::vector<std::string>& arguments, std::string_view in
     test::WriteBytes(inPath, input);
 
     std::vector<std::string> words = {VELMORA_CLI};
+#ifdef VELMORA_CLI_EMULATOR
+    words.insert(words.begin(), VELMORA_CLI_EMULATOR);
+#endif
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv = Pointers(words);
     std::vector<std::string> variables = Environment();
@@ -141,7 +148,8 @@ pid_t Tool::Start(const std::vector<std::string>& arguments, std::string_view in
         (launch.slowOutputPipe && pipe(outPipe) != 0)) {
         throw std::runtime_error("cannot make a pipe");
     }
-    const int in = launch.inputFromPipe ? inPipe[0] : open(inPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const char* inFile = launch.stdinPath != nullptr ? launch.stdinPath : inPath.c_str();
+    const int in = launch.inputFromPipe ? inPipe[0] : open(inFile, O_RDONLY | O_CLOEXEC);
     const int out = launch.slowOutputPipe
                         ? outPipe[1]
                         : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

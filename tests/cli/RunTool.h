@@ -1,5 +1,7 @@
 // Runs the built velmora-cli in a folder of its own, with the given bytes on
 // standard input, and collects its standard output, error and exit status.
+// In a cross build whose tests run under an emulator, the tool runs under
+// the same emulator (VELMORA_CLI_EMULATOR).
 // The tool starts as from a shell: every signal at its default action and
 // none blocked, whatever the test process does with them.
 #pragma once
@@ -28,9 +30,11 @@ struct ToolRun {
 // How the tool is started; the defaults are what a plain run needs.
 struct Launch {
     const char* stdoutPath = nullptr; // where standard output goes instead of being collected
+    const char* stdinPath = nullptr;  // a file to read as standard input instead of `input`
     bool inputFromPipe = false;       // else standard input is a regular file
     bool slowOutputPipe = false;      // a non-blocking pipe, read only after a pause
     std::optional<rlim_t> fileSizeLimit;
+    std::optional<rlim_t> addressSpaceLimit;
     bool asNobody = false; // the unprivileged user "nobody" (the tests run as root)
 };
 

@@ -11,6 +11,8 @@ library=$1
 
 allowed='^(velmora::|__asan|__ubsan|__sanitizer|__lsan|_GLOBAL_OFFSET_TABLE_|_Unwind_|__cxa_|'
 allowed+='__gxx_personality|__stack_chk_fail|__popcount[sdt]i2|mem(cpy|set|move|cmp)$|operator (new|delete)|'
+# 64-bit division on 32-bit machines, which libgcc does in software.
+allowed+='__u?(div|mod)di3$|'
 allowed+='std::__throw_|std::(length_error|bad_alloc|logic_error|out_of_range)|'
 allowed+='typeinfo for std::|vtable for std::|std::allocator<|std::__cxx11::basic_string<|'
 allowed+='std::basic_string<|std::_Function_base|std::__detail::)'

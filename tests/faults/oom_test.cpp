@@ -9,6 +9,8 @@
 
 #if defined(__linux__)
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #endif
@@ -117,7 +119,31 @@ std::size_t AddressSpaceInUse() {
     std::_Exit(serves ? 0 : 2);
 }
 
+// Whether this system holds a process to the address-space limit it sets.
+// A user-mode emulator (the 32-bit build's tests run under one) takes the
+// limit and keeps it from its own memory, and the limit reads back as it
+// was; such an emulator cannot start the program again for a death test
+// either.
+bool AddressLimitHolds() {
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlim_t cap = rlim_t{1} << 30;
+        const rlimit limit{cap, cap};
+        rlimit now{};
+        const bool held = setrlimit(RLIMIT_AS, &limit) == 0 && getrlimit(RLIMIT_AS, &now) == 0 &&
+                          now.rlim_cur == cap;
+        std::_Exit(held ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 TEST(OutOfMemoryDeathTest, ALongTextBeyondTheAddressSpaceLimitGivesBadAlloc) {
+    if (!AddressLimitHolds()) {
+        GTEST_SKIP() << "this system does not hold a process to an address-space limit "
+                        "(as under a user-mode emulator)";
+    }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(CipherBeyondTheLimit(), ::testing::ExitedWithCode(0), "");
 }
