@@ -127,6 +127,30 @@ TEST_F(IniFileTest, LinkIsFollowedAndKept) {
     EXPECT_EQ(ReadBytes(real), "[fon1]\nab6=1\n");
 }
 
+// A file with a second name is rewritten in its place, so that both names
+// keep showing the same settings: growing, where the new bytes go in after
+// the file has grown, and shrinking, where it is cut last.
+TEST_F(IniFileTest, AHardLinkedFileIsRewrittenInPlaceWhetherItGrowsOrShrinks) {
+    const std::string before = "; mine\n[fon1]\nab3=Courier New\nab1=1\n";
+    WriteBytes(path, before);
+    fs::create_hard_link(path, folder / "second name.ini");
+    struct Step {
+        const char* face;
+        std::string after;
+    };
+    const Step steps[] = {
+        {"A much longer face name", "; mine\n[fon1]\nab3=A much longer face name\nab1=1\n"},
+        {"X", "; mine\n[fon1]\nab3=X\nab1=1\n"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.face);
+        ASSERT_TRUE(IniFile(path).WriteString("fon1", "ab3", step.face).ok());
+        EXPECT_EQ(ReadBytes(path), step.after);
+        EXPECT_EQ(ReadBytes(folder / "second name.ini"), step.after);
+    }
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"Velmora Font.ini", "second name.ini"}));
+}
+
 // A settings file over the limit is read as none and never rewritten; one
 // at the limit is an ordinary file. Sparse beyond its first line, so that
 // the test costs no disk.
