@@ -70,7 +70,8 @@ SettingsUpdate RewriteInPlace(const OpenFile& file, const std::string& bytes,
     }
     if (result.error) {
         const bool restored = !file.WriteAt(0, old) && !file.SetLength(old.size());
-        result.inPlace = restored ? InPlaceFailure::OldContentsKept : InPlaceFailure::OldContentsLost;
+        result.inPlace =
+            restored ? InPlaceFailure::OldContentsKept : InPlaceFailure::OldContentsLost;
     }
     return result;
 }
@@ -78,8 +79,8 @@ SettingsUpdate RewriteInPlace(const OpenFile& file, const std::string& bytes,
 SettingsUpdate Create(const fs::path& target, const SettingsEdit& edit) {
     SettingsUpdate result;
     const std::optional<std::string> bytes = edit(std::string());
-    result.error = bytes ? settingsfile::CreateWith(target, *bytes)
-                         : Errc(std::errc::invalid_argument);
+    result.error =
+        bytes ? settingsfile::CreateWith(target, *bytes) : Errc(std::errc::invalid_argument);
     return result;
 }
 

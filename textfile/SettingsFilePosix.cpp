@@ -93,7 +93,8 @@ std::error_code WriteAll(int fd, std::string_view bytes, off_t offset) {
 int CreateTemporary(const fs::path& target, fs::path& name, mode_t mode) {
     for (;;) {
         name = TemporaryName(target);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        const int fd =
+            open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
@@ -194,8 +195,8 @@ std::error_code OpenFile::ReadStart(std::string& bytes, std::size_t count) const
     bytes.assign(count, '\0');
     std::size_t total = 0;
     while (total < count) {
-        const ssize_t got = pread(Fd(handle_), bytes.data() + total, count - total,
-                                  static_cast<off_t>(total));
+        const ssize_t got =
+            pread(Fd(handle_), bytes.data() + total, count - total, static_cast<off_t>(total));
         if (got < 0 && errno == EINTR) {
             continue;
         }

@@ -95,11 +95,11 @@ std::error_code FinalTarget(const fs::path& path, fs::path& target,
         return LastError();
     }
     std::wstring name(32768, L'\0');
-    const DWORD length = GetFinalPathNameByHandleW(file, name.data(), static_cast<DWORD>(name.size()),
-                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    const DWORD length = GetFinalPathNameByHandleW(
+        file, name.data(), static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     const bool known = GetFileInformationByHandle(file, &info) != 0;
-    std::error_code error = length == 0 || length >= name.size() || !known ? LastError()
-                                                                           : std::error_code{};
+    std::error_code error =
+        length == 0 || length >= name.size() || !known ? LastError() : std::error_code{};
     CloseHandle(file);
     if (!error) {
         name.resize(length);
@@ -135,8 +135,8 @@ HANDLE CreateTemporary(const fs::path& target, fs::path& name, DWORD attributes)
         const HANDLE file =
             CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                         attributes | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (file != INVALID_HANDLE_VALUE || (GetLastError() != ERROR_FILE_EXISTS &&
-                                             GetLastError() != ERROR_ALREADY_EXISTS)) {
+        if (file != INVALID_HANDLE_VALUE ||
+            (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)) {
             return file;
         }
     }
@@ -276,8 +276,8 @@ std::error_code OpenFile::Replace(std::string_view bytes) {
         return LastError();
     }
     // What stands for permissions here: a hidden or system file stays one.
-    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     const DWORD kept = info.dwFileAttributes & kKept;
     return WriteAndMove(target_, bytes, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, &handle_);
 }

@@ -124,7 +124,8 @@ TEST(LargeBlocksDeathTest, APointerItDidNotGiveStopsTheProgram) {
         SCOPED_TRACE(c.name);
         EXPECT_DEATH(
             {
-                auto* raw = static_cast<unsigned char*>(std::malloc((std::size_t{2} << 20) + Header));
+                auto* raw =
+                    static_cast<unsigned char*>(std::malloc((std::size_t{2} << 20) + Header));
                 std::memset(raw, 0, Header);
                 std::memcpy(raw, &c.lengthBefore, sizeof c.lengthBefore);
                 void* volatile foreign = raw + Header; // hidden from the compiler's own check

@@ -369,7 +369,8 @@ TEST(OversizedSettingsFile, IsNeitherAppliedNorRewritten) {
         std::uintmax_t size;
         bool applied;
     };
-    for (const Case c : {Case{limit, true}, Case{limit + 1, false}, Case{std::uintmax_t{2} << 30, false}}) {
+    for (const Case c :
+         {Case{limit, true}, Case{limit + 1, false}, Case{std::uintmax_t{2} << 30, false}}) {
         SCOPED_TRACE(c.size);
         const TempFolder folder;
         const fs::path path = folder / "Velmora Font.ini";
@@ -393,7 +394,8 @@ TEST(OversizedSettingsFile, IsNeitherAppliedNorRewritten) {
         EXPECT_EQ(screen.platform.messages, std::vector<std::string>(3, message));
         EXPECT_EQ(fs::file_size(path), c.size);
         std::string head(start.size(), '\0');
-        std::ifstream(path, std::ios::binary).read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ifstream(path, std::ios::binary)
+            .read(head.data(), static_cast<std::streamsize>(head.size()));
         EXPECT_EQ(head, start);
     }
 }

@@ -79,7 +79,8 @@ std::string RaceOnAFullDisk(const fs::path& disk, int runs) {
     for (int run = 0; run < runs; ++run) {
         written += WriteBackground(path, Field::Text, run % 2 == 0 ? 16777215 : 7).ok() ? 1 : 0;
         const std::string now = ReadBytes(path);
-        if (now.size() < text.size() || now.compare(now.size() - 35, 35, text, text.size() - 35) != 0) {
+        if (now.size() < text.size() ||
+            now.compare(now.size() - 35, 35, text, text.size() - 35) != 0) {
             ++damaged;
         }
     }

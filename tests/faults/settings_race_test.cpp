@@ -43,8 +43,8 @@ struct Swaps {
 
 // Runs as the other user until killed: the settings name becomes its own
 // file, then its link to our private file, then its file again.
-[[noreturn]] void SwapForever(const fs::path& shared, const fs::path& name,
-                              const fs::path& secret, Swaps& swaps) {
+[[noreturn]] void SwapForever(const fs::path& shared, const fs::path& name, const fs::path& secret,
+                              Swaps& swaps) {
     if (!velmora::test::BecomeNobody()) {
         _exit(3);
     }
@@ -126,10 +126,10 @@ TEST_P(SettingsRace, AnotherUserSwappingTheNameGetsNothingOfOurs) {
     fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
     const fs::path settings = SettingsPath(shared);
 
-    void* shared_memory = mmap(nullptr, sizeof(Swaps), PROT_READ | PROT_WRITE,
-                               MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(shared_memory, MAP_FAILED);
-    auto* swaps = new (shared_memory) Swaps{};
+    void* sharedMemory =
+        mmap(nullptr, sizeof(Swaps), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(sharedMemory, MAP_FAILED);
+    auto* swaps = new (sharedMemory) Swaps{};
     const pid_t swapper = fork();
     ASSERT_GE(swapper, 0);
     if (swapper == 0) {
@@ -162,17 +162,17 @@ TEST_P(SettingsRace, AnotherUserSwappingTheNameGetsNothingOfOurs) {
     std::cout << writes << " writes (" << written << " written), " << swaps->links
               << " swaps to a link and " << swaps->files << " to a file\n";
     EXPECT_GT(swaps->files, 0);
-    EXPECT_EQ(ReadBytes(secret), kSecret) << "our private file was written, after " << writes
-                                          << " writes";
+    EXPECT_EQ(ReadBytes(secret), kSecret)
+        << "our private file was written, after " << writes << " writes";
     EXPECT_EQ(leaks, 0) << "our private bytes were copied where the other user reads them";
     EXPECT_EQ(fs::status(secret).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    munmap(shared_memory, sizeof(Swaps));
+    munmap(sharedMemory, sizeof(Swaps));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, SettingsRace,
-    ::testing::Values(RaceCase{"StickyLikeTmp", fs::perms::all | fs::perms::sticky_bit},
-                      RaceCase{"EverybodyWrites", fs::perms::all}),
-    [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Folders, SettingsRace,
+                         ::testing::Values(RaceCase{"StickyLikeTmp",
+                                                    fs::perms::all | fs::perms::sticky_bit},
+                                           RaceCase{"EverybodyWrites", fs::perms::all}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 } // namespace

@@ -108,9 +108,10 @@ TEST_F(DisplaySettingsFile, KeysAreWrittenInTheirOrders) {
     ASSERT_TRUE(WriteFontKeys(path, Field::Text, {12, kWindowTextColor, 2, "Courier New"}).ok());
     ASSERT_TRUE(WriteCarry(path, Field::Text, 0).ok());
     ASSERT_TRUE(WriteFontKeys(path, Field::Code, {8, 255, 1, "Serif"}).ok());
-    EXPECT_EQ(ReadBytes(path), WithSystemLineBreaks("[fon1]\nkab5=255\n"
-                                                    "ab1=12\nab2=-16777208\nab4=2\nab3=Courier New\nab6=0\n"
-                                                    "kab1=8\nkab2=255\nkab4=1\nkab3=Serif\n"));
+    EXPECT_EQ(ReadBytes(path),
+              WithSystemLineBreaks("[fon1]\nkab5=255\n"
+                                   "ab1=12\nab2=-16777208\nab4=2\nab3=Courier New\nab6=0\n"
+                                   "kab1=8\nkab2=255\nkab4=1\nkab3=Serif\n"));
 
     // A second "Font" rewrites the same lines in place.
     ASSERT_TRUE(WriteFontKeys(path, Field::Text, {10, 0, 7, "Sans"}).ok());

@@ -1,7 +1,7 @@
 // Reading and editing INI text in memory: every write is compared byte for
 // byte with the file it must give.
-#include "core/IniFile.h"
 #include "TestFiles.h"
+#include "core/IniFile.h"
 
 #include <gtest/gtest.h>
 
