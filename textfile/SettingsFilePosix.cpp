@@ -101,20 +101,18 @@ int CreateTemporary(const fs::path& target, fs::path& name, mode_t mode) {
     }
 }
 
-// Writes `bytes` to a new file (with `mode`, when given, set before they go
-// in) and moves it to `target`.
+// Writes `bytes` to a new file and moves it to `target`. With `mode`, the
+// file is ours alone while the bytes go in and gets `mode` after them, so
+// that nobody the old file's bits kept out can open it meanwhile.
 std::error_code WriteAndMove(const fs::path& target, std::string_view bytes, const mode_t* mode) {
     fs::path name;
-    const int fd = CreateTemporary(target, name, 0666);
+    const int fd = CreateTemporary(target, name, mode != nullptr ? 0600 : 0666);
     if (fd < 0) {
         return LastError();
     }
-    std::error_code error;
-    if (mode != nullptr && fchmod(fd, *mode) != 0) {
+    std::error_code error = WriteAll(fd, bytes, 0);
+    if (!error && mode != nullptr && fchmod(fd, *mode) != 0) {
         error = LastError();
-    }
-    if (!error) {
-        error = WriteAll(fd, bytes, 0);
     }
     if (close(fd) != 0 && !error) {
         error = LastError();

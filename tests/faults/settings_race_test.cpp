@@ -75,6 +75,10 @@ struct RaceCase {
     fs::perms sharedPerms;
 };
 
+void PrintTo(const RaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SettingsRace : public ::testing::TestWithParam<RaceCase> {};
 
 // The bytes of the regular file at `path`, never through a link: the other
