@@ -35,14 +35,14 @@ bool MountSmallDisk(const fs::path& where) {
 }
 
 // The other program: writes page after page until killed, taking each page
-// the moment it comes free.
+// the moment it comes free, on a processor of its own.
 [[noreturn]] void TakeEveryFreePage(const fs::path& file) {
+    velmora::test::RunAheadOfOthers();
+    velmora::test::StayOnProcessor(1);
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     const std::string page(4096, 'x');
     for (;;) {
-        if (write(fd, page.data(), page.size()) < 0) {
-            sched_yield();
-        }
+        [[maybe_unused]] const ssize_t put = write(fd, page.data(), page.size());
     }
 }
 
@@ -67,6 +67,7 @@ std::string RaceOnAFullDisk(const fs::path& disk, int runs) {
     // A second name: a replacement would not be the same file, so the file
     // is rewritten in its place.
     fs::create_hard_link(path, disk / "second name.ini");
+    velmora::test::StayOnProcessor(0);
     const pid_t other = fork();
     if (other == 0) {
         TakeEveryFreePage(disk / "other program's file");
@@ -89,6 +90,8 @@ std::string RaceOnAFullDisk(const fs::path& disk, int runs) {
     return std::to_string(damaged) + " damaged, " + std::to_string(written) + " written";
 }
 
+// When the rewrite emptied the file first and then wrote it, all 2000 writes
+// of each of 8 trials here left it without its old lines.
 TEST(SettingsOnAFullDisk, ARewriteInPlaceNeverGivesUpTheOldBytes) {
     constexpr int kRuns = 2000;
     const TempFolder disk;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <stdio.h> // renameat2
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -34,39 +35,50 @@ using velmora::test::WriteBytes;
 const std::string kSecret = "our private bytes, which nobody else may read\n";
 const std::string kAttackersFile = "[fon1]\nab1=9\n";
 
-// How often the other user's swaps succeeded, counted in memory shared
-// with its process.
-struct Swaps {
-    std::atomic<long> links{0};
-    std::atomic<long> files{0};
-};
+// Makes the other user's own file at `name`, where nothing is.
+void PlantOwnFile(const fs::path& name) {
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t put =
+            write(fd, kAttackersFile.data(), kAttackersFile.size());
+        fchmod(fd, 0666);
+        close(fd);
+    }
+}
 
-// Runs as the other user until killed: the settings name becomes its own
-// file, then its link to our private file, then its file again.
+// Runs as the other user until killed, swapping the settings name between
+// its own file and its link to our private file: each swap one atomic
+// exchange with a spare name, as fast as the machine allows. `swaps`, in
+// memory shared with the test, counts them.
 [[noreturn]] void SwapForever(const fs::path& shared, const fs::path& name, const fs::path& secret,
-                              Swaps& swaps) {
+                              std::atomic<long>& swaps) {
+    velmora::test::RunAheadOfOthers();
     if (!velmora::test::BecomeNobody()) {
         _exit(3);
     }
-    const fs::path link = shared / ".link";
-    const fs::path file = shared / ".file";
-    for (;;) {
-        unlink(link.c_str());
-        if (symlink(secret.c_str(), link.c_str()) == 0) {
-            if (rename(link.c_str(), name.c_str()) == 0) {
-                ++swaps.links;
-            }
+    const fs::path spare = shared / ".spare";
+    for (long mine = 0;; ++mine) {
+        // After an even number of swaps the link is the spare: should it
+        // not be (a file of ours went meanwhile), it is made again.
+        struct stat st {};
+        if (mine % 256 == 0 && lstat(spare.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
+            unlink(spare.c_str());
         }
-        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
-        if (fd >= 0) {
-            [[maybe_unused]] const ssize_t put =
-                write(fd, kAttackersFile.data(), kAttackersFile.size());
-            fchmod(fd, 0666);
-            close(fd);
-            if (rename(file.c_str(), name.c_str()) == 0) {
-                ++swaps.files;
-            }
+        if (renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, spare.c_str(), RENAME_EXCHANGE) == 0 &&
+            renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, spare.c_str(), RENAME_EXCHANGE) == 0) {
+            swaps += 2;
+            continue;
         }
+        // A name is missing (the first time; or a file of ours went), or
+        // ours stands at it, which a sticky folder keeps until the test
+        // removes it.
+        if (lstat(spare.c_str(), &st) != 0) {
+            [[maybe_unused]] const int linked = symlink(secret.c_str(), spare.c_str());
+        }
+        if (lstat(name.c_str(), &st) != 0) {
+            PlantOwnFile(name);
+        }
+        sched_yield();
     }
 }
 
@@ -114,8 +126,9 @@ TEST_P(SettingsRace, AnotherUserSwappingTheNameGetsNothingOfOurs) {
         GTEST_SKIP() << "needs root, to run the other user as \"nobody\"";
     }
     // Before the settings file was opened once, the private file was
-    // written within the first 160 writes of every trial here.
-    constexpr int kWrites = 1500;
+    // written, or copied where the other user could read it, within the
+    // first 1,400 writes of each of 16 trials here.
+    constexpr int kWrites = 5000;
     const TempFolder top;
     fs::permissions(top.path(),
                     fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
@@ -130,14 +143,18 @@ TEST_P(SettingsRace, AnotherUserSwappingTheNameGetsNothingOfOurs) {
     fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
     const fs::path settings = SettingsPath(shared);
 
-    void* sharedMemory =
-        mmap(nullptr, sizeof(Swaps), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* sharedMemory = mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE,
+                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(sharedMemory, MAP_FAILED);
-    auto* swaps = new (sharedMemory) Swaps{};
+    auto* swaps = new (sharedMemory) std::atomic<long>{0};
     const pid_t swapper = fork();
     ASSERT_GE(swapper, 0);
     if (swapper == 0) {
         SwapForever(shared, settings, secret, *swaps);
+    }
+    // Under way before the first write, unless it could not start at all.
+    while (swaps->load() == 0 && waitpid(swapper, nullptr, WNOHANG) == 0) {
+        sched_yield();
     }
     int writes = 0;
     int written = 0;
@@ -151,26 +168,18 @@ TEST_P(SettingsRace, AnotherUserSwappingTheNameGetsNothingOfOurs) {
         if (lstat(settings.c_str(), &st) == 0 && st.st_uid == 0) {
             unlink(settings.c_str());
         }
-        // On a busy machine the other user's process would hardly run
-        // between two writes: each write waits for a swap, a short while.
-        const long seen = swaps->links + swaps->files;
-        for (int i = 0; i < 1000 && swaps->links + swaps->files == seen; ++i) {
-            sched_yield();
-        }
     }
     kill(swapper, SIGKILL);
-    int status = 0;
-    waitpid(swapper, &status, 0);
-    ASSERT_FALSE(WIFEXITED(status)) << "the other user's process could not start";
+    waitpid(swapper, nullptr, 0);
+    ASSERT_GT(swaps->load(), 0) << "the other user's process did not run";
 
-    std::cout << writes << " writes (" << written << " written), " << swaps->links
-              << " swaps to a link and " << swaps->files << " to a file\n";
-    EXPECT_GT(swaps->files, 0);
+    std::cout << writes << " writes (" << written << " written), " << swaps->load()
+              << " swaps\n";
     EXPECT_EQ(ReadBytes(secret), kSecret)
         << "our private file was written, after " << writes << " writes";
     EXPECT_EQ(leaks, 0) << "our private bytes were copied where the other user reads them";
     EXPECT_EQ(fs::status(secret).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    munmap(sharedMemory, sizeof(Swaps));
+    munmap(sharedMemory, sizeof(std::atomic<long>));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, SettingsRace,
