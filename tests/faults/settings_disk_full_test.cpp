@@ -90,10 +90,10 @@ std::string RaceOnAFullDisk(const fs::path& disk, int runs) {
     return std::to_string(damaged) + " damaged, " + std::to_string(written) + " written";
 }
 
-// When the rewrite emptied the file first and then wrote it, all 2000 writes
-// of each of 8 trials here left it without its old lines.
+// When the rewrite emptied the file first and then wrote it, 132 to all 300
+// writes of each of 13 trials here left it without its old lines.
 TEST(SettingsOnAFullDisk, ARewriteInPlaceNeverGivesUpTheOldBytes) {
-    constexpr int kRuns = 2000;
+    constexpr int kRuns = 300;
     const TempFolder disk;
     const auto child = RunInChild([&] { return RaceOnAFullDisk(disk.path(), kRuns); });
     ASSERT_TRUE(child.exited);
