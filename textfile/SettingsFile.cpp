@@ -91,8 +91,10 @@ SettingsRead ReadSettingsFile(const fs::path& path) {
     OpenFile file;
     const std::error_code error = file.Open(path, false);
     if (error) {
-        // Something is there that we may not read.
-        read.found = error == std::errc::permission_denied && !file.RefusedLink();
+        // Something is there that we may not read, or that is too large
+        // for the system's file offsets (a 32-bit build) and so for us.
+        read.tooLarge = error == std::errc::value_too_large;
+        read.found = read.tooLarge || (error == std::errc::permission_denied && !file.RefusedLink());
         return read;
     }
     Facts facts;
@@ -112,6 +114,11 @@ SettingsUpdate UpdateSettingsFile(const fs::path& path, const SettingsEdit& edit
     result.error = file.Open(path, true);
     if (result.error == std::errc::no_such_file_or_directory && !file.Target().empty()) {
         return Create(file.Target(), edit);
+    }
+    if (result.error == std::errc::value_too_large) {
+        result.tooLarge = true;
+        result.error = Errc(std::errc::file_too_large);
+        return result;
     }
     Facts facts;
     if (result.error || (result.error = file.Stat(facts)) || (result.error = NotRegular(facts))) {
