@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SameFileTest,
 
 // A link at the settings path in a folder where everybody may write is
 // followed only when it is ours: someone else's may have been planted to make
-// the program write over a file of its choice.
+// the program read or write a file of its choice.
 struct LinkCase {
     const char* name;
     fs::perms folderPerms;
@@ -263,6 +263,9 @@ TEST_P(PlantedLinkTest, IsFollowedOnlyWhenSafe) {
     }
     fs::permissions(folder.path(), c.folderPerms);
 
+    // Nor is such a link read: at start it is no settings file.
+    EXPECT_EQ(IniFile(path).Exists(), c.followed);
+    EXPECT_EQ(IniFile(path).ReadInteger("fon1", "ab6", 5), c.followed ? 0 : 5);
     const WriteResult result = IniFile(path).WriteInteger("fon1", "ab6", 1);
     fs::permissions(folder.path(), fs::perms::owner_all);
     EXPECT_TRUE(fs::is_symlink(path));
