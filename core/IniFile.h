@@ -126,12 +126,13 @@ class IniFile {
 
     const std::filesystem::path& Path() const { return path_; }
 
-    // True when a regular file (or a link to one) stands at the path.
+    // True when a regular file (or a link to one that may be followed, see
+    // Write) stands at the path.
     bool Exists() const;
 
-    // The file's bytes. A missing file, a folder or other non-regular file,
-    // and a file that cannot be read all give an empty text: every key then
-    // reads as missing.
+    // The file's bytes. A missing file, a folder or other non-regular file, a
+    // link that may not be followed, a file over the limit and a file that
+    // cannot be read all give an empty text: every key then reads as missing.
     IniText Load() const;
 
     std::optional<std::string> ReadString(std::string_view section, std::string_view key) const {
@@ -153,8 +154,8 @@ class IniFile {
     // That is only the same file to everybody for a regular file of ours with
     // one link, in a folder we may write in. Otherwise (a hard-linked file,
     // another user's file, a folder we may not write in) the file is
-    // rewritten in its place; should that fail, the old bytes
-    // are written back and `inPlace` says whether they could be.
+    // rewritten in its place; should that fail, the old bytes are written
+    // back and `inPlace` says whether they could be.
     //
     // A symbolic link is followed and its target written, except a link of
     // another user in a folder where everybody may write (it may have been
