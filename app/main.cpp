@@ -51,6 +51,8 @@ int main(int argc, char* argv[]) {
     try {
         return Run();
     } catch (...) {
+        Form2 = nullptr;
+        Form1 = nullptr;
         const std::string text = velmora::core::ErrorText(std::current_exception());
         try {
             QMessageBox::critical(nullptr, QStringLiteral("Velmora"), QString::fromStdString(text));
