@@ -3,11 +3,35 @@
 #include "TextFile.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "core/Messages.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QMessageBox>
 
 #include <clocale>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace {
+
+int Run() {
+    // The main window is the one top-level window without an owner, so it
+    // alone stands on the task bar; the help window is owned by it.
+    TForm1 form1;
+    Form1 = &form1;
+    TForm2 form2(&form1);
+    Form2 = &form2;
+
+    form1.show();
+    const int result = QApplication::exec();
+    Form2 = nullptr;
+    Form1 = nullptr;
+    return result;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // No core dump holding the code; a file size limit fails a save instead
@@ -21,16 +45,20 @@ int main(int argc, char* argv[]) {
     // The desktop matches the running window to velmora.desktop by this.
     QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
 
-    // The main window is the one top-level window without an owner, so it
-    // alone stands on the task bar; the help window is owned by it.
-    TForm1 form1;
-    Form1 = &form1;
-    TForm2 form2(&form1);
-    Form2 = &form2;
-
-    form1.show();
-    const int result = QApplication::exec();
-    Form2 = nullptr;
-    Form1 = nullptr;
-    return result;
+    // Each command and the start catch their own errors; anything else that
+    // gets this far (the windows could not even be made) is said, not
+    // left to end the program without a word.
+    try {
+        return Run();
+    } catch (...) {
+        Form2 = nullptr;
+        Form1 = nullptr;
+        const std::string text = velmora::core::ErrorText(std::current_exception());
+        try {
+            QMessageBox::critical(nullptr, QStringLiteral("Velmora"), QString::fromStdString(text));
+        } catch (...) {
+            std::fprintf(stderr, "velmora: %s\n", text.c_str());
+        }
+        return 1;
+    }
 }

@@ -29,6 +29,7 @@
 
 #include <string.h> // explicit_bzero
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
@@ -42,18 +43,49 @@ namespace {
 constexpr std::size_t LargeBlock = std::size_t{1} << 20;
 constexpr std::size_t LargePage = std::size_t{2} << 20;
 
-// Each block carries in front of it the length of its own mapping, or 0
-// when it came from malloc; aligned as operator new must be.
+// Each block carries in front of it the length of its own mapping (0 when
+// it came from malloc) and a check word made from that length and the
+// block's address; aligned as operator new must be. A pointer whose check
+// word does not match was not given by this operator new (a library's own
+// malloc, a pointer into a block, one given back twice): trusting its length
+// would zero or unmap memory that is not ours, so the program stops there,
+// as the C library's allocator stops on a pointer it did not give.
 constexpr std::size_t Header = alignof(std::max_align_t);
+static_assert(2 * sizeof(std::size_t) <= Header, "the header holds the length and the check");
+
+std::size_t CheckWord(const unsigned char* raw, std::size_t mapped) {
+    constexpr std::size_t Salt = static_cast<std::size_t>(0x9E3779B97F4A7C15u);
+    return Salt ^ reinterpret_cast<std::uintptr_t>(raw) ^ (mapped * 0x51u);
+}
 
 void* WithHeader(void* raw, std::size_t mapped) {
-    std::memcpy(raw, &mapped, sizeof mapped);
-    return static_cast<unsigned char*>(raw) + Header;
+    auto* bytes = static_cast<unsigned char*>(raw);
+    const std::size_t check = CheckWord(bytes, mapped);
+    std::memcpy(bytes, &mapped, sizeof mapped);
+    std::memcpy(bytes + sizeof mapped, &check, sizeof check);
+    return bytes + Header;
 }
 
 std::size_t MappedLength(const unsigned char* raw) {
     std::size_t mapped = 0;
     std::memcpy(&mapped, raw, sizeof mapped);
+    return mapped;
+}
+
+// The length of a block being given back, after its check; the check word
+// is cleared, so that a second release of it stops too.
+std::size_t CheckedLength(unsigned char* raw) {
+    const std::size_t mapped = MappedLength(raw);
+    std::size_t check = 0;
+    std::memcpy(&check, raw + sizeof mapped, sizeof check);
+    if (check != CheckWord(raw, mapped)) {
+        static const char message[] =
+            "velmora: operator delete was given a pointer that operator new did not give\n";
+        [[maybe_unused]] const ssize_t written = write(2, message, sizeof message - 1);
+        std::abort();
+    }
+    check = 0;
+    std::memcpy(raw + sizeof mapped, &check, sizeof check);
     return mapped;
 }
 
@@ -146,7 +178,7 @@ void Release(void* block) noexcept {
         return;
     }
     unsigned char* raw = static_cast<unsigned char*>(block) - Header;
-    const std::size_t mapped = MappedLength(raw);
+    const std::size_t mapped = CheckedLength(raw);
     if (mapped == 0) {
         std::free(raw);
     } else {

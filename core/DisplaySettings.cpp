@@ -101,11 +101,12 @@ DisplaySettings ReadDisplaySettings(const IniText& text) {
 }
 
 std::optional<DisplaySettings> LoadDisplaySettings(const fs::path& settingsPath) {
-    const IniFile file(settingsPath);
-    if (!file.Exists()) {
+    // One open decides and reads: whether a file is there, and its bytes.
+    textfile::SettingsRead read = textfile::ReadSettingsFile(settingsPath);
+    if (!read.found || read.tooLarge) {
         return std::nullopt;
     }
-    return ReadDisplaySettings(file.Load());
+    return ReadDisplaySettings(IniText(std::move(read.bytes)));
 }
 
 WriteResult WriteFontKeys(const fs::path& settingsPath, Field field, const FontKeys& font) {

@@ -104,8 +104,9 @@ struct DisplaySettings {
 DisplaySettings ReadDisplaySettings(const IniText& text);
 
 // The settings at start-up: nullopt when no regular file stands at the path
-// (the fields keep their designed look); otherwise every key, with defaults
-// for those missing (also when the file cannot be read).
+// or it is over textfile::kSettingsFileLimit (the fields keep their designed
+// look); otherwise every key, with defaults for those missing (also when the
+// file cannot be read).
 std::optional<DisplaySettings> LoadDisplaySettings(const std::filesystem::path& settingsPath);
 
 // What "Font" stores.

@@ -55,6 +55,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "SettingsFile.h"
+
 namespace velmora::settings {
 
 // Reads an integer as the settings file may hold it: optional leading blanks,
@@ -96,7 +98,7 @@ class IniText {
 };
 
 // How a failed rewrite in place (see IniFile::Write) left the file.
-enum class InPlaceFailure { None, OldContentsKept, OldContentsLost };
+using InPlaceFailure = textfile::InPlaceFailure;
 
 // The outcome of writing a file. `path` is the path the caller gave, for the
 // message "Unable to write to %s"; `error` holds the system's reason.
@@ -104,6 +106,7 @@ struct WriteResult {
     std::filesystem::path path;
     std::error_code error;
     InPlaceFailure inPlace = InPlaceFailure::None;
+    bool tooLarge = false; // over textfile::kSettingsFileLimit, left alone
 
     bool ok() const { return !error; }
 };
@@ -113,20 +116,23 @@ struct IniEntry {
     std::string value;
 };
 
-// An INI file on disk. It holds only its path: every call opens the file,
-// does its work and closes it again before returning.
+// An INI file on disk. It holds only its path: every call opens the file
+// once, does its work through that one handle and closes it again before
+// returning (textfile/SettingsFile.h). A file over textfile::kSettingsFileLimit
+// reads as empty and is never rewritten.
 class IniFile {
   public:
     explicit IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 
     const std::filesystem::path& Path() const { return path_; }
 
-    // True when a regular file (or a link to one) stands at the path.
+    // True when a regular file (or a link to one that may be followed, see
+    // Write) stands at the path.
     bool Exists() const;
 
-    // The file's bytes. A missing file, a folder or other non-regular file,
-    // and a file that cannot be read all give an empty text: every key then
-    // reads as missing.
+    // The file's bytes. A missing file, a folder or other non-regular file, a
+    // link that may not be followed, a file over the limit and a file that
+    // cannot be read all give an empty text: every key then reads as missing.
     IniText Load() const;
 
     std::optional<std::string> ReadString(std::string_view section, std::string_view key) const {
@@ -148,12 +154,14 @@ class IniFile {
     // That is only the same file to everybody for a regular file of ours with
     // one link, in a folder we may write in. Otherwise (a hard-linked file,
     // another user's file, a folder we may not write in) the file is
-    // truncated and rewritten in its place; should that fail, the old bytes
-    // are written back and `inPlace` says whether they could be.
+    // rewritten in its place; should that fail, the old bytes are written
+    // back and `inPlace` says whether they could be.
     //
     // A symbolic link is followed and its target written, except a link of
     // another user in a folder where everybody may write (it may have been
-    // planted there): that is refused as "Permission denied".
+    // planted there): that is refused as "Permission denied". The in-place
+    // rewrite grows the file first and cuts it last, so that a full disk
+    // never finds the old bytes given up.
     WriteResult Write(std::string_view section, std::span<const IniEntry> entries) const;
     WriteResult WriteString(std::string_view section, std::string_view key,
                             std::string_view value) const;

@@ -28,7 +28,9 @@ void Window::Start(const fs::path& settingsFolder) {
     text_.field().SetText({});
     code_.field().SetText({});
     settingsFolder_ = settingsFolder;
-    ApplySettings();
+    // Whatever goes wrong with the settings, the window starts: in its
+    // designed look, after the message.
+    Command([this] { ApplySettings(); });
 }
 
 void Window::Command(const std::function<void()>& body) {

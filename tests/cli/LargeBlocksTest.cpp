@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -106,6 +107,39 @@ TEST(LargeBlocks, ASizeNoMachineHasFails) {
             std::bad_alloc)
             << size;
     }
+}
+
+// A pointer that this operator new did not give (from a library's own
+// malloc, or into the middle of a block) must stop the program rather than
+// have the 8 bytes before it taken for a length: a plausible one would have
+// the memory zeroed and kept, or unmapped, under somebody else's feet.
+TEST(LargeBlocksDeathTest, APointerItDidNotGiveStopsTheProgram) {
+#if defined(VELMORA_ASAN)
+    GTEST_SKIP() << "the sanitizer's own operator new is in use";
+#endif
+    struct Case {
+        const char* name;
+        std::size_t lengthBefore; // what the bytes before the pointer say
+    };
+    constexpr std::size_t Header = alignof(std::max_align_t);
+    for (const Case c : {Case{"from malloc, length 0 before it", 0},
+                         Case{"a plausible mapped length before it", std::size_t{2} << 20}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(
+            {
+                auto* raw =
+                    static_cast<unsigned char*>(std::malloc((std::size_t{2} << 20) + Header));
+                std::memset(raw, 0, Header);
+                std::memcpy(raw, &c.lengthBefore, sizeof c.lengthBefore);
+                void* volatile foreign = raw + Header; // hidden from the compiler's own check
+                ::operator delete(foreign);
+            },
+            "operator delete was given a pointer that operator new did not give");
+    }
+    auto* block = new unsigned char[64];
+    void* volatile inside = block + 16;
+    EXPECT_DEATH(::operator delete[](inside), "did not give");
+    delete[] block;
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 
 #include "core/Messages.h"
 
+#include "SettingsFile.h"
+
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
 namespace velmora::test {
@@ -354,6 +357,48 @@ INSTANTIATE_TEST_SUITE_P(Commands, WriteFailureTest,
                                            FailureCase{"CodeColor", Command::Color, FieldId::Code},
                                            FailureCase{"CodeCarry", Command::Carry, FieldId::Code}),
                          CaseName());
+
+// A settings file far larger than settings take, which anyone who may write
+// the start folder can put there (a sparse one costs no disk): the window
+// starts in its designed look, never reads it whole and never rewrites it,
+// and each command says why.
+TEST(OversizedSettingsFile, IsNeitherAppliedNorRewritten) {
+    const std::uintmax_t limit = textfile::kSettingsFileLimit;
+    const std::string start = "[fon1]\nab5=255\nab6=0\n"; // zeros follow, as one more line
+    struct Case {
+        std::uintmax_t size;
+        bool applied;
+    };
+    for (const Case c :
+         {Case{limit, true}, Case{limit + 1, false}, Case{std::uintmax_t{2} << 30, false}}) {
+        SCOPED_TRACE(c.size);
+        const TempFolder folder;
+        const fs::path path = folder / "Velmora Font.ini";
+        WriteBytes(path, start);
+        fs::resize_file(path, c.size);
+        FakeWindow screen;
+        screen.window.Start(folder.path());
+        EXPECT_EQ(screen.text.field.background.has_value(), c.applied);
+        EXPECT_EQ(screen.text.field.scrollBars.has_value(), c.applied);
+        if (c.applied) {
+            continue;
+        }
+        screen.platform.fontAnswers.push_back(Chosen("DejaVu Serif", 20, {}, 255));
+        screen.platform.colorAnswers.push_back(255);
+        screen.window.ChooseFont(FieldId::Text);
+        screen.window.ChooseColor(FieldId::Code);
+        screen.window.SwitchCarry(FieldId::Text);
+        const std::string message =
+            "Unable to write to " + path.string() +
+            "\n\nThe file is larger than a settings file may be (64 KiB), so it is left as it is.";
+        EXPECT_EQ(screen.platform.messages, std::vector<std::string>(3, message));
+        EXPECT_EQ(fs::file_size(path), c.size);
+        std::string head(start.size(), '\0');
+        std::ifstream(path, std::ios::binary)
+            .read(head.data(), static_cast<std::streamsize>(head.size()));
+        EXPECT_EQ(head, start);
+    }
+}
 
 } // namespace
 } // namespace velmora::test

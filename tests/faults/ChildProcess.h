@@ -2,11 +2,13 @@
 // touch the test process itself: a file size limit, another user's rights.
 #pragma once
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstddef>
 #include <string>
 
 namespace velmora::test {
@@ -60,6 +62,24 @@ inline bool LimitFileSize(rlim_t bytes) {
     std::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{bytes, bytes};
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// In a child racing the test's own process: ahead of other programs' work
+// for the processor, so that on a busy machine it runs while the test does.
+// Only a privileged process may raise its priority; elsewhere it stays.
+inline void RunAheadOfOthers() {
+    setpriority(PRIO_PROCESS, 0, -10);
+}
+
+// In a child: runs on processor `cpu` only (where the machine has it), so
+// that two racing processes run at the same time rather than in turn.
+inline void StayOnProcessor(std::size_t cpu) {
+    if (static_cast<long>(cpu) < sysconf(_SC_NPROCESSORS_ONLN)) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(cpu, &set);
+        sched_setaffinity(0, sizeof set, &set);
+    }
 }
 
 // In the child: become the unprivileged user "nobody", whom permission bits

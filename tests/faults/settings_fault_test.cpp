@@ -105,8 +105,7 @@ TEST_F(SettingsFaults, AReadOnlyFileIsRefusedAndKept) {
 // A folder that the user may not write in, holding a settings file the user
 // may write: no temporary file can be made beside it, so the file is
 // rewritten in its place. Run as an unprivileged user, whom the folder's
-// bits stop; under a file size limit that one write (or also the putting
-// back of the old bytes) runs into.
+// bits stop; under a file size limit that the new bytes run into.
 TEST_F(SettingsFaults, AWritableFileInAReadOnlyFolderIsRewrittenInPlace) {
     const std::string written = "; kept by hand\n[fon1]\nab1=10\nab3=Courier New\n"
                                 "kab1=12\nkab2=255\nkab4=2\nkab3=DejaVu Sans\n; the end\n";
@@ -120,8 +119,10 @@ TEST_F(SettingsFaults, AWritableFileInAReadOnlyFolderIsRewrittenInPlace) {
     const Case cases[] = {
         {"the write succeeds", 0, "ok", written},
         {"it fails, the old bytes go back", OldFile.size(), "failed, old contents kept", OldFile},
-        {"it fails, and so does putting back", SizeLimit, "failed, old contents lost",
-         OldFile.substr(0, SizeLimit)},
+        // The file is grown before any old byte is overwritten: a limit below
+        // even the old length finds the old bytes all there.
+        {"it fails under a limit below the old length", SizeLimit, "failed, old contents kept",
+         OldFile},
     };
     const bool root = geteuid() == 0;
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@ namespace {
 
 using velmora::test::ReadBytes;
 using velmora::test::TempFolder;
+using velmora::test::WithSystemLineBreaks;
 using velmora::test::WriteBytes;
 
 TEST(SettingsPath, OneSeparatorBeforeTheName) {
@@ -28,7 +29,7 @@ TEST(SettingsPath, OneSeparatorBeforeTheName) {
         {"/home/my dir//", "/home/my dir/Velmora Font.ini"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SettingsPath(c.dir).native(), c.path) << c.dir;
+        EXPECT_EQ(SettingsPath(c.dir).native(), fs::path(c.path).native()) << c.dir;
     }
 }
 
@@ -102,20 +103,21 @@ TEST_F(DisplaySettingsFile, NoRegularFileMeansNothingToApply) {
 
 TEST_F(DisplaySettingsFile, KeysAreWrittenInTheirOrders) {
     ASSERT_TRUE(WriteBackground(path, Field::Code, 255).ok());
-    EXPECT_EQ(ReadBytes(path), "[fon1]\nkab5=255\n");
+    EXPECT_EQ(ReadBytes(path), WithSystemLineBreaks("[fon1]\nkab5=255\n"));
 
     ASSERT_TRUE(WriteFontKeys(path, Field::Text, {12, kWindowTextColor, 2, "Courier New"}).ok());
     ASSERT_TRUE(WriteCarry(path, Field::Text, 0).ok());
     ASSERT_TRUE(WriteFontKeys(path, Field::Code, {8, 255, 1, "Serif"}).ok());
-    EXPECT_EQ(ReadBytes(path), "[fon1]\nkab5=255\n"
-                               "ab1=12\nab2=-16777208\nab4=2\nab3=Courier New\nab6=0\n"
-                               "kab1=8\nkab2=255\nkab4=1\nkab3=Serif\n");
+    EXPECT_EQ(ReadBytes(path),
+              WithSystemLineBreaks("[fon1]\nkab5=255\n"
+                                   "ab1=12\nab2=-16777208\nab4=2\nab3=Courier New\nab6=0\n"
+                                   "kab1=8\nkab2=255\nkab4=1\nkab3=Serif\n"));
 
     // A second "Font" rewrites the same lines in place.
     ASSERT_TRUE(WriteFontKeys(path, Field::Text, {10, 0, 7, "Sans"}).ok());
-    EXPECT_EQ(ReadBytes(path), "[fon1]\nkab5=255\n"
-                               "ab1=10\nab2=0\nab4=7\nab3=Sans\nab6=0\n"
-                               "kab1=8\nkab2=255\nkab4=1\nkab3=Serif\n");
+    EXPECT_EQ(ReadBytes(path), WithSystemLineBreaks("[fon1]\nkab5=255\n"
+                                                    "ab1=10\nab2=0\nab4=7\nab3=Sans\nab6=0\n"
+                                                    "kab1=8\nkab2=255\nkab4=1\nkab3=Serif\n"));
 }
 
 TEST_F(DisplaySettingsFile, EveryKeyWrittenIsReadAtTheNextStart) {

@@ -1,6 +1,7 @@
 // The settings file on disk: created by the first write, replaced whole and
 // never damaged by a failed write, read as missing when it cannot be read.
 #include "core/IniFile.h"
+#include "SettingsFile.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ namespace {
 
 using velmora::test::ReadBytes;
 using velmora::test::TempFolder;
+using velmora::test::WithSystemLineBreaks;
 using velmora::test::WriteBytes;
 
 class IniFileTest : public ::testing::Test {
@@ -36,7 +38,7 @@ TEST_F(IniFileTest, MissingFileReadsAsMissingKeysAndFirstWriteCreatesIt) {
     const WriteResult result = file.WriteInteger("fon1", "kab5", -16777208);
     ASSERT_TRUE(result.ok()) << result.error.message();
     EXPECT_TRUE(file.Exists());
-    EXPECT_EQ(ReadBytes(path), "[fon1]\nkab5=-16777208\n");
+    EXPECT_EQ(ReadBytes(path), WithSystemLineBreaks("[fon1]\nkab5=-16777208\n"));
     EXPECT_EQ(folder.Entries(), std::set<std::string>{"Velmora Font.ini"});
 }
 
@@ -107,8 +109,9 @@ TEST_F(IniFileTest, PermissionsAreKept) {
     WriteBytes(path, "[fon1]\n");
     const fs::perms perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(path, perms);
+    const fs::perms before = fs::status(path).permissions(); // Windows knows read-only only
     ASSERT_TRUE(IniFile(path).WriteInteger("fon1", "ab6", 1).ok());
-    EXPECT_EQ(fs::status(path).permissions(), perms);
+    EXPECT_EQ(fs::status(path).permissions(), before);
 }
 
 TEST_F(IniFileTest, LinkIsFollowedAndKept) {
@@ -122,6 +125,52 @@ TEST_F(IniFileTest, LinkIsFollowedAndKept) {
     ASSERT_TRUE(IniFile(path).WriteInteger("fon1", "ab6", 1).ok());
     EXPECT_TRUE(fs::is_symlink(path));
     EXPECT_EQ(ReadBytes(real), "[fon1]\nab6=1\n");
+}
+
+// A file with a second name is rewritten in its place, so that both names
+// keep showing the same settings: growing, where the new bytes go in after
+// the file has grown, and shrinking, where it is cut last.
+TEST_F(IniFileTest, AHardLinkedFileIsRewrittenInPlaceWhetherItGrowsOrShrinks) {
+    const std::string before = "; mine\n[fon1]\nab3=Courier New\nab1=1\n";
+    WriteBytes(path, before);
+    fs::create_hard_link(path, folder / "second name.ini");
+    struct Step {
+        const char* face;
+        std::string after;
+    };
+    const Step steps[] = {
+        {"A much longer face name", "; mine\n[fon1]\nab3=A much longer face name\nab1=1\n"},
+        {"X", "; mine\n[fon1]\nab3=X\nab1=1\n"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.face);
+        ASSERT_TRUE(IniFile(path).WriteString("fon1", "ab3", step.face).ok());
+        EXPECT_EQ(ReadBytes(path), step.after);
+        EXPECT_EQ(ReadBytes(folder / "second name.ini"), step.after);
+    }
+    EXPECT_EQ(folder.Entries(), (std::set<std::string>{"Velmora Font.ini", "second name.ini"}));
+}
+
+// A settings file over the limit is read as none and never rewritten; one
+// at the limit is an ordinary file. Sparse beyond its first line, so that
+// the test costs no disk.
+TEST_F(IniFileTest, AFileOverTheSizeLimitIsLeftAlone) {
+    const std::string start = "[fon1]\nab6=0\n";
+    for (const std::uintmax_t size : {std::uintmax_t{textfile::kSettingsFileLimit},
+                                      std::uintmax_t{textfile::kSettingsFileLimit} + 1}) {
+        SCOPED_TRACE(size);
+        const bool over = size > textfile::kSettingsFileLimit;
+        WriteBytes(path, start);
+        fs::resize_file(path, size);
+        const IniFile file(path);
+        EXPECT_EQ(file.ReadInteger("fon1", "ab6", 5), over ? 5 : 0);
+        const WriteResult result = file.WriteInteger("fon1", "ab6", 1);
+        EXPECT_EQ(result.ok(), !over) << result.error.message();
+        EXPECT_EQ(result.tooLarge, over);
+        EXPECT_EQ(fs::file_size(path), size);
+        EXPECT_EQ(ReadBytes(path).substr(0, start.size()), over ? start : "[fon1]\nab6=1\n");
+        EXPECT_EQ(folder.Entries(), std::set<std::string>{"Velmora Font.ini"});
+    }
 }
 
 #ifndef _WIN32
@@ -189,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SameFileTest,
 
 // A link at the settings path in a folder where everybody may write is
 // followed only when it is ours: someone else's may have been planted to make
-// the program write over a file of its choice.
+// the program read or write a file of its choice.
 struct LinkCase {
     const char* name;
     fs::perms folderPerms;
@@ -214,6 +263,9 @@ TEST_P(PlantedLinkTest, IsFollowedOnlyWhenSafe) {
     }
     fs::permissions(folder.path(), c.folderPerms);
 
+    // Nor is such a link read: at start it is no settings file.
+    EXPECT_EQ(IniFile(path).Exists(), c.followed);
+    EXPECT_EQ(IniFile(path).ReadInteger("fon1", "ab6", 5), c.followed ? 0 : 5);
     const WriteResult result = IniFile(path).WriteInteger("fon1", "ab6", 1);
     fs::permissions(folder.path(), fs::perms::owner_all);
     EXPECT_TRUE(fs::is_symlink(path));

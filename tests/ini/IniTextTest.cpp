@@ -1,5 +1,6 @@
 // Reading and editing INI text in memory: every write is compared byte for
 // byte with the file it must give.
+#include "TestFiles.h"
 #include "core/IniFile.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ TEST_P(IniWrite, ChangesOnlyTheKeysBytes) {
 }
 
 const WriteCase kWriteCases[] = {
-    {"NewFile", "", "ab1", "5", "[fon1]\nab1=5\n"},
+    {"NewFile", "", "ab1", "5", velmora::test::WithSystemLineBreaks("[fon1]\nab1=5\n")},
     {"RewriteKeepsOtherSectionsAndComments",
      "; display settings\n[other]\nab1=9\n\n[fon1]\nab5=1\nab1=3\n\n[last]\nx=1\n", "ab1", "12",
      "; display settings\n[other]\nab1=9\n\n[fon1]\nab5=1\nab1=12\n\n[last]\nx=1\n"},

@@ -70,6 +70,21 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
     }
 }
 
+// `text` with the line breaks a new file gets on this system: CR LF on
+// Windows, LF elsewhere.
+inline std::string WithSystemLineBreaks(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+#ifdef _WIN32
+        if (c == '\n') {
+            out += '\r';
+        }
+#endif
+        out += c;
+    }
+    return out;
+}
+
 inline std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::string bytes;
