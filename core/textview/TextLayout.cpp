@@ -218,8 +218,12 @@ void TextLayout::Update(std::size_t from, std::size_t removed, std::size_t inser
     if (!Wraps() && UpdateWithinLine(from, removed, inserted))
         return;
     std::size_t row = RowOf(from);
-    // In a wrapped line the row before may now break elsewhere too.
-    if (Wraps() && row > 0 && (*text_)[starts_[row] - 1] != u'\n')
+    // A row that ends after a blank was broken by the first character that
+    // did not fit beside it, which stands at most at the start of the row
+    // after next (a blank, then a word as wide as a row): an edit may move
+    // the breaks of the two rows before its own, never of those before them.
+    for (int back = 0; Wraps() && back < 2 && row > 0 && (*text_)[starts_[row] - 1] != u'\n';
+         ++back)
         --row;
     std::vector<std::size_t> starts;
     std::vector<double> widths;

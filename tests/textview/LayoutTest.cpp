@@ -70,6 +70,56 @@ TEST(LayoutTest, PositionsAndWidthsFollowTheAdvances) {
     EXPECT_EQ(layout.PositionBefore(0, 1e6), 8U) << "never past the row's end";
 }
 
+// A row that ends in a blank because the word after it did not fit there
+// reads as far as the start of the row after next: a blank and 55 figures
+// fit a row 391 pixels wide, 56 do not. An edit at that row's start can
+// therefore move the break two rows before it.
+struct RowStartEditCase {
+    const char* name;
+    std::u16string text;
+    std::size_t from;
+    std::size_t removed;
+    std::u16string inserted;
+    std::vector<std::size_t> starts;
+};
+
+void PrintTo(const RowStartEditCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RowStartEditTest : public ::testing::TestWithParam<RowStartEditCase> {};
+
+TEST_P(RowStartEditTest, RebreaksTheRowsBeforeAsAFreshLayoutDoes) {
+    const RowStartEditCase& c = GetParam();
+    const FakeMeasurer measurer;
+    std::u16string text = c.text;
+    TextLayout edited;
+    edited.Reset(&text, measurer, 391);
+    text.replace(c.from, c.removed, c.inserted);
+    edited.Update(c.from, c.removed, c.inserted.size());
+    TextLayout fresh;
+    fresh.Reset(&text, measurer, 391);
+    std::vector<std::size_t> got;
+    std::vector<std::size_t> want;
+    for (std::size_t row = 0; row < edited.RowCount(); ++row)
+        got.push_back(edited.RowStart(row));
+    for (std::size_t row = 0; row < fresh.RowCount(); ++row)
+        want.push_back(fresh.RowStart(row));
+    EXPECT_EQ(want, c.starts) << "the case's own figures";
+    EXPECT_EQ(got, want);
+}
+
+// Before each edit the rows start at 0, 1 (the blank ends row 0) and 56.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowStartEditTest,
+    ::testing::Values(
+        RowStartEditCase{"LineBreak", u" " + Figures(120), 56, 0, u"\n", {0, 57, 112}},
+        RowStartEditCase{"Blank", u" " + Figures(120), 56, 0, u" ", {0, 57, 112}},
+        RowStartEditCase{"RowDeleted", u" " + Figures(110), 56, 55, u"", {0}},
+        RowStartEditCase{
+            "RowReplacedByWhatDoesNotFit", u" " + Figures(110), 56, 55, u"a", {0, 1, 56}}),
+    CaseName());
+
 // The rows an edit leaves must be those a fresh layout of the new text
 // finds, wrapped or not, whatever was inserted or removed where: in short
 // lines, and in lines long enough to carry marks, with tabs (whose advance

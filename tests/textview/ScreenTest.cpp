@@ -13,13 +13,6 @@ namespace {
 
 constexpr double kM = TextView::kMargin;
 
-std::u16string Figures(std::size_t count) {
-    std::u16string text(count, u'0');
-    for (std::size_t i = 0; i < count; ++i)
-        text[i] = static_cast<char16_t>(u'1' + i % 9);
-    return text;
-}
-
 class ScreenTest : public ::testing::Test {
   protected:
     ScreenTest() : view(measurer) { view.SetViewSize(400, 200); }
