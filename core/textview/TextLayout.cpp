@@ -27,6 +27,10 @@ Advances::Advances(const TextMeasurer& measurer)
     : measurer_(measurer), table_(new double[0x10000]) {
     std::fill(table_.get(), table_.get() + 0x10000, -1.0);
     digit_ = measurer_.Advance(U'0');
+    for (char32_t figure = U'1'; figure <= U'9'; ++figure) {
+        if (measurer_.Advance(figure) != digit_)
+            digit_ = 0;
+    }
     tab_ = kTab;
 }
 
@@ -130,6 +134,7 @@ TextLayout::Reach TextLayout::Walk(Mark from, std::size_t stop, std::vector<Mark
     std::size_t units = 1;
     std::size_t nextMark = from.position + kMarkStep;
     std::size_t i = from.position;
+    const double digit = advances_->Digit();
     for (; i < end; i += units) {
         if (i >= nextMark) {
             marks.push_back({i, x, tab});
@@ -137,9 +142,9 @@ TextLayout::Reach TextLayout::Walk(Mark from, std::size_t stop, std::vector<Mark
             tab = false;
         }
         const char16_t c = text[i];
-        if (IsDigit(c)) {
+        if (digit > 0 && IsDigit(c)) {
             units = 1;
-            x += advances_->Digit();
+            x += digit;
             continue;
         }
         if (c == u'\n')
@@ -303,11 +308,12 @@ double TextLayout::XOf(std::size_t row, std::size_t position) const {
     const std::u16string& text = *text_;
     const Mark mark = MarkBefore(starts_[row], position);
     double x = mark.x;
+    const double digit = advances_->Digit();
     std::size_t units = 1;
     for (std::size_t i = mark.position; i < position; i += units) {
-        if (IsDigit(text[i])) {
+        if (digit > 0 && IsDigit(text[i])) {
             units = 1;
-            x += advances_->Digit();
+            x += digit;
         } else {
             x += advances_->At(text, i, x, units);
         }
@@ -329,11 +335,12 @@ std::size_t TextLayout::PositionBefore(std::size_t row, double x) const {
     if (it != marks_.begin() && std::prev(it)->position >= start && std::prev(it)->position <= end)
         mark = *std::prev(it);
     double at = mark.x;
+    const double digit = advances_->Digit();
     std::size_t units = 1;
     std::size_t i = mark.position;
     for (; i < end; i += units) {
         const double advance =
-            IsDigit(text[i]) ? (units = 1, advances_->Digit()) : advances_->At(text, i, at, units);
+            digit > 0 && IsDigit(text[i]) ? (units = 1, digit) : advances_->At(text, i, at, units);
         if (at + advance > x)
             break;
         at += advance;

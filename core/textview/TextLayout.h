@@ -30,6 +30,10 @@ class Advances {
     // The advance of the character at text[i], and how many code units it
     // takes (2 for a surrogate pair). x is where it starts, for tabs.
     double At(const std::u16string& text, std::size_t i, double x, std::size_t& units);
+    // The advance of every figure, when all ten have the same (most fonts
+    // give figures one width, so that they stand in columns): a run of
+    // figures is then one multiplication. Otherwise 0, and figures are
+    // looked up one by one like any other character.
     double Digit() const { return digit_; }
 
   private:

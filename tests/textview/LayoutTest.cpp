@@ -120,6 +120,42 @@ INSTANTIATE_TEST_SUITE_P(
             "RowReplacedByWhatDoesNotFit", u" " + Figures(110), 56, 55, u"a", {0, 1, 56}}),
     CaseName());
 
+// Some fonts give figures widths of their own. Rows must then be measured
+// figure by figure, as the painter draws them, and stay within the width.
+class NarrowOnesMeasurer : public FakeMeasurer {
+  public:
+    double Advance(char32_t c) const override { return c == U'1' ? 4 : FakeMeasurer::Advance(c); }
+};
+
+TEST(LayoutTest, FiguresOfDifferentWidthsStayWithinTheWidth) {
+    const NarrowOnesMeasurer measurer;
+    const double wrap = 91;
+    const std::u16string texts[] = {u"a" + std::u16string(100, u'1'), std::u16string(100, u'1'),
+                                    u"0 " + std::u16string(60, u'1') + u"0000000000", Figures(200),
+                                    u"10101010101010101010101010101010101010101010101010"};
+    for (const std::u16string& text : texts) {
+        TextLayout layout;
+        layout.Reset(&text, measurer, wrap);
+        std::vector<double> placed;
+        std::vector<double> drawn;
+        double widest = 0; // but for blanks, which may hang past the edge
+        for (std::size_t row = 0; row < layout.RowCount(); ++row) {
+            const std::size_t end = layout.RowEnd(row);
+            placed.push_back(layout.XOf(row, end));
+            double x = 0;
+            double blanks = 0;
+            for (std::size_t i = layout.RowStart(row); i < end; ++i) {
+                x += measurer.Advance(text[i]);
+                blanks = text[i] == u' ' ? blanks + measurer.Advance(U' ') : 0;
+            }
+            drawn.push_back(x);
+            widest = std::max(widest, x - blanks);
+        }
+        EXPECT_EQ(placed, drawn) << Show(text);
+        EXPECT_LE(widest, wrap) << Show(text);
+    }
+}
+
 // The rows an edit leaves must be those a fresh layout of the new text
 // finds, wrapped or not, whatever was inserted or removed where: in short
 // lines, and in lines long enough to carry marks, with tabs (whose advance
