@@ -64,6 +64,11 @@ class TextLayout {
     // The row a position is in; a position where a wrapped row ends
     // belongs to the next row.
     std::size_t RowOf(std::size_t position) const;
+    // True when the row goes on in the next: it ends where it was wrapped,
+    // not at a line break or at the text's end.
+    bool Wrapped(std::size_t row) const {
+        return row + 1 < starts_.size() && (*text_)[starts_[row + 1] - 1] != u'\n';
+    }
     bool Wraps() const { return wrapWidth_ > 0; }
     // The widest row (without wrapping; 0 with wrapping).
     double WidestRow() const { return widest_; }

@@ -246,7 +246,8 @@ void TextView::PaintRow(TextPainter& painter, std::size_t row, double y) {
     DrawSpan(painter, row, selFrom, selTo, y, true);
     DrawSpan(painter, row, selTo, to, y, false);
     // A selected line break shows as a selected space after the row.
-    if (SelectionStart() <= end && SelectionEnd() > end && end < text_.size() && to == end) {
+    if (SelectionStart() <= end && SelectionEnd() > end && end < text_.size() &&
+        !layout_.Wrapped(row) && to == end) {
         const double x = kMargin + layout_.XOf(row, end) - scrollX_;
         painter.FillSelection(x, y, measurer_->Advance(U' '));
     }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <numeric>
+#include <vector>
 
 namespace velmora::textview::test {
 namespace {
@@ -178,6 +180,45 @@ TEST_F(ScreenTest, ASelectedLineBreakShowsAsASelectedSpace) {
     EXPECT_DOUBLE_EQ(fills[1].width, 3) << "a space's advance";
     EXPECT_DOUBLE_EQ(fills[2].y, kM + 16);
 }
+
+// One fill a row, and a blank's width after a row only for a line break.
+struct FillCase {
+    const char* name;
+    std::u16string text;
+    std::size_t anchor;
+    std::size_t caret;
+    std::vector<std::vector<double>> fills; // x, row, width
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FillTest : public ScreenTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, ASelectionFillsWhatItHolds) {
+    const FillCase& c = GetParam();
+    view.SetWrap(true);
+    view.SetText(std::u16string(c.text));
+    view.SetSelection(c.anchor, c.caret);
+    std::vector<std::vector<double>> fills;
+    for (const Drawn& fill : Paint().Of(Drawn::Selection))
+        fills.push_back({fill.x - kM, (fill.y - kM) / 16, fill.width});
+    EXPECT_EQ(fills, c.fills);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FillTest,
+    ::testing::Values(
+        FillCase{"AcrossAWrap", Figures(120), 50, 60, {{350, 0, 35}, {0, 1, 35}}},
+        FillCase{"ToARowsEnd", Figures(120), 50, 55, {{350, 0, 35}}},
+        FillCase{"AWholeWrappedLine", Figures(120), 0, 120, {{0, 0, 385}, {0, 1, 385}, {0, 2, 70}}},
+        FillCase{"AcrossAWrapAndALineBreak",
+                 Figures(60) + u"\r\nab",
+                 50,
+                 62,
+                 {{350, 0, 35}, {0, 1, 35}, {35, 1, 3}, {0, 2, 10}}}),
+    CaseName());
 
 TEST_F(ScreenTest, CaretAndPreeditOnlyWithFocus) {
     view.SetText(u"abc");
