@@ -23,9 +23,7 @@ bool AllDigits(const char16_t* text, std::size_t from, std::size_t to) {
 
 } // namespace
 
-Advances::Advances(const TextMeasurer& measurer)
-    : measurer_(measurer), table_(new double[0x10000]) {
-    std::fill(table_.get(), table_.get() + 0x10000, -1.0);
+Advances::Advances(const TextMeasurer& measurer) : measurer_(measurer) {
     digit_ = measurer_.Advance(U'0');
     for (char32_t figure = U'1'; figure <= U'9'; ++figure) {
         if (measurer_.Advance(figure) != digit_)
@@ -48,7 +46,12 @@ double Advances::At(const std::u16string& text, std::size_t i, double x, std::si
         return known != pairs_.end() ? known->second
                                      : pairs_.emplace(pair, measurer_.Advance(pair)).first->second;
     }
-    double& advance = table_[c];
+    std::unique_ptr<double[]>& block = table_[c >> 8];
+    if (!block) {
+        block.reset(new double[256]);
+        std::fill(block.get(), block.get() + 256, -1.0);
+    }
+    double& advance = block[c & 0xFF];
     if (advance < 0)
         advance = measurer_.Advance(c);
     return advance;

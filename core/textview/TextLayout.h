@@ -38,7 +38,10 @@ class Advances {
 
   private:
     const TextMeasurer& measurer_;
-    std::unique_ptr<double[]> table_; // by code unit; negative: not looked up yet
+    // By code unit, in blocks of 256 made when first needed: a layout is
+    // made afresh at every new text, font and width, and most texts use a
+    // few blocks only. Negative: not looked up yet.
+    std::unique_ptr<double[]> table_[256];
     double digit_ = 0;
     double tab_ = 0;
     std::unordered_map<char32_t, double> pairs_; // outside the basic plane
