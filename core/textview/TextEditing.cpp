@@ -185,7 +185,7 @@ void TextView::Replace(std::size_t from, std::size_t to, std::u16string text, bo
         return;
     Edit edit{from, text_.substr(from, to - from), std::move(text), caret_, anchor_, typing};
     Apply(edit.at, edit.removed.size(), edit.inserted);
-    caret_ = anchor_ = from + edit.inserted.size();
+    caret_ = anchor_ = WholeAt(from + edit.inserted.size());
     // Letters typed one after another are undone together.
     Edit* last = undo_.empty() ? nullptr : &undo_.back();
     if (typing && last != nullptr && last->typing && edit.removed.empty() &&
@@ -229,7 +229,7 @@ void TextView::Redo() {
     Edit edit = std::move(redo_.back());
     redo_.pop_back();
     Apply(edit.at, edit.removed.size(), edit.inserted);
-    caret_ = anchor_ = edit.at + edit.inserted.size();
+    caret_ = anchor_ = WholeAt(edit.at + edit.inserted.size());
     edit.typing = false;
     undo_.push_back(std::move(edit));
     Edited();

@@ -222,6 +222,9 @@ void TextView::CommitInput(std::u16string text, long long start, std::size_t len
         from = static_cast<std::size_t>(
             std::clamp<long long>(first, 0, static_cast<long long>(text_.size())));
         to = std::min(text_.size(), from + length);
+        // Whole characters, whatever the input method counted.
+        from = SplitsPair(from) ? from - 1 : from;
+        to = SplitsPair(to) ? to + 1 : to;
     }
     ToViewBreaks(text);
     Replace(from, to, std::move(text));

@@ -17,6 +17,7 @@
 // scroll position and repaints.
 #pragma once
 
+#include "core/textview/Characters.h"
 #include "core/textview/TextLayout.h"
 #include "core/textview/TextSurface.h"
 
@@ -167,6 +168,15 @@ class TextView {
     // On `row` when given: at that row's wrapped end, the caret is drawn
     // there rather than at the start of the next row.
     void Place(std::size_t position, bool select, std::size_t row = npos);
+    // Between the two halves of a surrogate pair.
+    bool SplitsPair(std::size_t position) const {
+        return position > 0 && position < text_.size() && IsHigh(text_[position - 1]) &&
+               IsLow(text_[position]);
+    }
+    // After an edit: past the pair whose halves it may have joined there.
+    std::size_t WholeAt(std::size_t position) const {
+        return SplitsPair(position) ? position + 1 : position;
+    }
     std::size_t NextPosition(std::size_t position) const;
     std::size_t PreviousPosition(std::size_t position) const;
     std::size_t NextWord(std::size_t position) const;
