@@ -118,6 +118,8 @@ class TextView {
     void Release() { dragging_ = false; }
     void DoubleClick(double x, double y);
 
+    // Where the rows begin and end, and where positions stand on them.
+    const TextLayout& Layout() const { return layout_; }
     // Scrolling: the first row shown and how far the rows are moved left.
     std::size_t RowCount() const { return layout_.RowCount(); }
     std::size_t VisibleRows() const;
