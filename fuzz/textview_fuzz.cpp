@@ -449,21 +449,16 @@ void Edit(Harness& h, Reader& in) {
             m.Replace(m.From(), m.To(), Lf(h.board.text), false);
         break;
     case 7:
+    case 8: { // a chain of undos, or of redos, each giving back its exact text
+        const bool undo = in.Byte() % 2 == 0;
         for (std::size_t n = 1 + in.Below(4); n > 0; --n) {
-            view.Undo();
-            if (writable && !m.undo.empty())
-                m.Undo();
+            undo ? view.Undo() : view.Redo();
+            if (writable && !(undo ? m.undo : m.redo).empty())
+                undo ? m.Undo() : m.Redo();
             CheckModel(h);
         }
         break;
-    case 8:
-        for (std::size_t n = 1 + in.Below(4); n > 0; --n) {
-            view.Redo();
-            if (writable && !m.redo.empty())
-                m.Redo();
-            CheckModel(h);
-        }
-        break;
+    }
     default: {
         // An input method's commit: over the selection, or over `length`
         // units from `start` after the caret, widened to whole characters.
