@@ -246,12 +246,12 @@ struct Harness {
     Model model;
     std::unique_ptr<TextView> view;
     bool focused = true;
+    int edits = 0; // as the view reports them
 
     Harness() : view(std::make_unique<TextView>(*font)) {
         view->SetViewSize(width, height);
         view->edited = [this] { ++edits; };
     }
-    int edits = 0;
 
     // A new view with the same text, font, size, wrapping and selection.
     std::unique_ptr<TextView> Twin() const {
@@ -580,11 +580,10 @@ void Setting(Harness& h, Reader& in) {
         h.focused = in.Byte() % 2 == 0;
         break;
     default: {
-        h.model.text = Lf(TakeText(in));
-        std::u16string text = h.model.text;
-        if (in.Byte() % 2 == 1) { // with CR LF, as the window hands texts over
+        std::u16string text = TakeText(in);
+        h.model.text = Lf(text);
+        if (in.Byte() % 2 == 1) // with CR LF only, as the window hands texts over
             text = CrLf(h.model.text);
-        }
         view.SetText(std::move(text));
         h.model.caret = h.model.anchor = 0;
         h.model.undo.clear();
