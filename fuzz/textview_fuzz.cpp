@@ -309,6 +309,15 @@ void CheckAgainstFresh(Harness& h) {
         FUZZ_CHECK(rows.RowStart(row) == fresh.RowStart(row));
         FUZZ_CHECK(rows.XOf(row, rows.RowEnd(row)) == fresh.XOf(row, fresh.RowEnd(row)));
     }
+    // Places along the rows, every few hundred units: past the marks that
+    // an edit of a long line moves rather than measures again.
+    const std::size_t size = view.Buffer().size();
+    for (std::size_t at = size % 211; at < size; at += 211) {
+        const std::size_t row = fresh.RowOf(at);
+        const double x = fresh.XOf(row, at);
+        FUZZ_CHECK(rows.XOf(row, at) == x);
+        FUZZ_CHECK(rows.PositionBefore(row, x + 0.5) == fresh.PositionBefore(row, x + 0.5));
+    }
     FUZZ_CHECK(rows.WidestRow() == fresh.WidestRow());
     FUZZ_CHECK(view.ContentWidth() == twin->ContentWidth());
     FUZZ_CHECK(view.LastFirstRow() == twin->LastFirstRow());
