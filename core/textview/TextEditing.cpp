@@ -48,15 +48,19 @@ std::size_t TextView::PreviousWord(std::size_t position) const {
     return p;
 }
 
-std::size_t TextView::RowMove(std::size_t position, long rows) {
+// Up, Down and the page moves keep the column the first of them started in.
+void TextView::RowMove(long rows, bool select) {
     if (goalX_ < 0)
-        goalX_ = XOf(position);
-    const auto row = static_cast<long>(layout_.RowOf(position));
+        goalX_ = CaretX();
+    const auto row = static_cast<long>(CaretRow());
     const long last = static_cast<long>(layout_.RowCount()) - 1;
     const long target = std::clamp(row + rows, 0L, last);
-    if (target == row)
-        return rows < 0 && row == 0 ? 0 : rows > 0 && row == last ? text_.size() : position;
-    return NearestPosition(static_cast<std::size_t>(target), goalX_);
+    if (target == row) {
+        Place(rows < 0 ? 0 : text_.size(), select);
+        return;
+    }
+    const auto to = static_cast<std::size_t>(target);
+    Place(NearestPosition(to, goalX_), select, to);
 }
 
 // As the stock editors: a wrapped row that ends in a blank ends before it,
@@ -69,21 +73,23 @@ std::size_t TextView::LineEnd(std::size_t row) const {
     return end;
 }
 
-void TextView::Place(std::size_t position, bool select) {
+void TextView::Place(std::size_t position, bool select, std::size_t row) {
     caret_ = std::min(position, text_.size());
+    caretEndsRow_ = row != npos && layout_.Wrapped(row) && caret_ == layout_.RowEnd(row);
     if (!select)
         anchor_ = caret_;
     EnsureCaretVisible();
 }
 
-void TextView::SetSelection(std::size_t anchor, std::size_t caret) {
+void TextView::SetSelection(std::size_t anchor, std::size_t caret, bool endsRow) {
     anchor_ = std::min(anchor, text_.size());
     goalX_ = -1;
-    Place(caret, true);
+    const std::size_t row = layout_.RowOf(std::min(caret, text_.size()));
+    Place(caret, true, endsRow && row > 0 ? row - 1 : npos);
 }
 
 void TextView::MoveCaret(Move move, bool select) {
-    const std::size_t row = layout_.RowOf(caret_);
+    const std::size_t row = CaretRow();
     const bool collapse = HasSelection() && !select;
     std::size_t to = caret_;
     switch (move) {
@@ -112,7 +118,7 @@ void TextView::MoveCaret(Move move, bool select) {
             ScrollToRow(rows > 0
                             ? firstRow_ + static_cast<std::size_t>(rows)
                             : firstRow_ - std::min(firstRow_, static_cast<std::size_t>(-rows)));
-        Place(RowMove(caret_, rows), select);
+        RowMove(rows, select);
         return;
     }
     case Move::LineStart:
@@ -129,7 +135,7 @@ void TextView::MoveCaret(Move move, bool select) {
         break;
     }
     goalX_ = -1;
-    Place(to, select);
+    Place(to, select, move == Move::LineEnd ? row : npos);
 }
 
 void TextView::Type(std::u16string text) {
@@ -179,7 +185,7 @@ void TextView::Replace(std::size_t from, std::size_t to, std::u16string text, bo
         return;
     Edit edit{from, text_.substr(from, to - from), std::move(text), caret_, anchor_, typing};
     Apply(edit.at, edit.removed.size(), edit.inserted);
-    caret_ = anchor_ = from + edit.inserted.size();
+    caret_ = anchor_ = WholeAt(from + edit.inserted.size());
     // Letters typed one after another are undone together.
     Edit* last = undo_.empty() ? nullptr : &undo_.back();
     if (typing && last != nullptr && last->typing && edit.removed.empty() &&
@@ -191,9 +197,11 @@ void TextView::Replace(std::size_t from, std::size_t to, std::u16string text, bo
     Edited();
 }
 
+// The caret an edit leaves is drawn at the start of its row, as after typing.
 void TextView::Apply(std::size_t at, std::size_t removed, const std::u16string& inserted) {
     text_.replace(at, removed, inserted);
     layout_.Update(at, removed, inserted.size());
+    caretEndsRow_ = false;
 }
 
 void TextView::Edited() {
@@ -221,7 +229,7 @@ void TextView::Redo() {
     Edit edit = std::move(redo_.back());
     redo_.pop_back();
     Apply(edit.at, edit.removed.size(), edit.inserted);
-    caret_ = anchor_ = edit.at + edit.inserted.size();
+    caret_ = anchor_ = WholeAt(edit.at + edit.inserted.size());
     edit.typing = false;
     undo_.push_back(std::move(edit));
     Edited();

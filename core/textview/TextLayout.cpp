@@ -23,10 +23,12 @@ bool AllDigits(const char16_t* text, std::size_t from, std::size_t to) {
 
 } // namespace
 
-Advances::Advances(const TextMeasurer& measurer)
-    : measurer_(measurer), table_(new double[0x10000]) {
-    std::fill(table_.get(), table_.get() + 0x10000, -1.0);
+Advances::Advances(const TextMeasurer& measurer) : measurer_(measurer) {
     digit_ = measurer_.Advance(U'0');
+    for (char32_t figure = U'1'; figure <= U'9'; ++figure) {
+        if (measurer_.Advance(figure) != digit_)
+            digit_ = 0;
+    }
     tab_ = kTab;
 }
 
@@ -44,7 +46,12 @@ double Advances::At(const std::u16string& text, std::size_t i, double x, std::si
         return known != pairs_.end() ? known->second
                                      : pairs_.emplace(pair, measurer_.Advance(pair)).first->second;
     }
-    double& advance = table_[c];
+    std::unique_ptr<double[]>& block = table_[c >> 8];
+    if (!block) {
+        block.reset(new double[256]);
+        std::fill(block.get(), block.get() + 256, -1.0);
+    }
+    double& advance = block[c & 0xFF];
     if (advance < 0)
         advance = measurer_.Advance(c);
     return advance;
@@ -130,6 +137,7 @@ TextLayout::Reach TextLayout::Walk(Mark from, std::size_t stop, std::vector<Mark
     std::size_t units = 1;
     std::size_t nextMark = from.position + kMarkStep;
     std::size_t i = from.position;
+    const double digit = advances_->Digit();
     for (; i < end; i += units) {
         if (i >= nextMark) {
             marks.push_back({i, x, tab});
@@ -137,9 +145,9 @@ TextLayout::Reach TextLayout::Walk(Mark from, std::size_t stop, std::vector<Mark
             tab = false;
         }
         const char16_t c = text[i];
-        if (IsDigit(c)) {
+        if (digit > 0 && IsDigit(c)) {
             units = 1;
-            x += advances_->Digit();
+            x += digit;
             continue;
         }
         if (c == u'\n')
@@ -218,8 +226,12 @@ void TextLayout::Update(std::size_t from, std::size_t removed, std::size_t inser
     if (!Wraps() && UpdateWithinLine(from, removed, inserted))
         return;
     std::size_t row = RowOf(from);
-    // In a wrapped line the row before may now break elsewhere too.
-    if (Wraps() && row > 0 && (*text_)[starts_[row] - 1] != u'\n')
+    // A row that ends after a blank was broken by the first character that
+    // did not fit beside it, which stands at most at the start of the row
+    // after next (a blank, then a word as wide as a row): an edit may move
+    // the breaks of the two rows before its own, never of those before them.
+    for (int back = 0; Wraps() && back < 2 && row > 0 && (*text_)[starts_[row] - 1] != u'\n';
+         ++back)
         --row;
     std::vector<std::size_t> starts;
     std::vector<double> widths;
@@ -299,11 +311,12 @@ double TextLayout::XOf(std::size_t row, std::size_t position) const {
     const std::u16string& text = *text_;
     const Mark mark = MarkBefore(starts_[row], position);
     double x = mark.x;
+    const double digit = advances_->Digit();
     std::size_t units = 1;
     for (std::size_t i = mark.position; i < position; i += units) {
-        if (IsDigit(text[i])) {
+        if (digit > 0 && IsDigit(text[i])) {
             units = 1;
-            x += advances_->Digit();
+            x += digit;
         } else {
             x += advances_->At(text, i, x, units);
         }
@@ -325,11 +338,12 @@ std::size_t TextLayout::PositionBefore(std::size_t row, double x) const {
     if (it != marks_.begin() && std::prev(it)->position >= start && std::prev(it)->position <= end)
         mark = *std::prev(it);
     double at = mark.x;
+    const double digit = advances_->Digit();
     std::size_t units = 1;
     std::size_t i = mark.position;
     for (; i < end; i += units) {
         const double advance =
-            IsDigit(text[i]) ? (units = 1, advances_->Digit()) : advances_->At(text, i, at, units);
+            digit > 0 && IsDigit(text[i]) ? (units = 1, digit) : advances_->At(text, i, at, units);
         if (at + advance > x)
             break;
         at += advance;

@@ -30,11 +30,18 @@ class Advances {
     // The advance of the character at text[i], and how many code units it
     // takes (2 for a surrogate pair). x is where it starts, for tabs.
     double At(const std::u16string& text, std::size_t i, double x, std::size_t& units);
+    // The advance of every figure, when all ten have the same (most fonts
+    // give figures one width, so that they stand in columns): a run of
+    // figures is then one multiplication. Otherwise 0, and figures are
+    // looked up one by one like any other character.
     double Digit() const { return digit_; }
 
   private:
     const TextMeasurer& measurer_;
-    std::unique_ptr<double[]> table_; // by code unit; negative: not looked up yet
+    // By code unit, in blocks of 256 made when first needed: a layout is
+    // made afresh at every new text, font and width, and most texts use a
+    // few blocks only. Negative: not looked up yet.
+    std::unique_ptr<double[]> table_[256];
     double digit_ = 0;
     double tab_ = 0;
     std::unordered_map<char32_t, double> pairs_; // outside the basic plane
@@ -60,6 +67,11 @@ class TextLayout {
     // The row a position is in; a position where a wrapped row ends
     // belongs to the next row.
     std::size_t RowOf(std::size_t position) const;
+    // True when the row goes on in the next: it ends where it was wrapped,
+    // not at a line break or at the text's end.
+    bool Wrapped(std::size_t row) const {
+        return row + 1 < starts_.size() && (*text_)[starts_[row + 1] - 1] != u'\n';
+    }
     bool Wraps() const { return wrapWidth_ > 0; }
     // The widest row (without wrapping; 0 with wrapping).
     double WidestRow() const { return widest_; }

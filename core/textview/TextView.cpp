@@ -33,6 +33,7 @@ void TextView::SetText(std::u16string&& text) {
     // The old text is freed at once, not when the caller's string goes.
     text = std::u16string();
     caret_ = anchor_ = 0;
+    caretEndsRow_ = false;
     goalX_ = -1;
     firstRow_ = 0;
     scrollX_ = 0;
@@ -80,6 +81,8 @@ double TextView::WrapWidth() const {
 void TextView::Relayout() {
     lineHeight_ = std::max(1.0, measurer_->LineHeight());
     layout_.Reset(&text_, *measurer_, wrap_ ? WrapWidth() : 0.0);
+    // Rows re-broken elsewhere may leave the caret inside a row.
+    caretEndsRow_ = CaretEndsRow();
     ClampScroll();
 }
 
@@ -112,24 +115,34 @@ void TextView::ScrollToX(double x) {
     ClampScroll();
 }
 
-double TextView::XOf(std::size_t position) const {
-    return layout_.XOf(layout_.RowOf(position), position);
+bool TextView::CaretEndsRow() const {
+    const std::size_t row = layout_.RowOf(caret_);
+    return caretEndsRow_ && row > 0 && layout_.RowStart(row) == caret_ && layout_.Wrapped(row - 1);
+}
+
+std::size_t TextView::CaretRow() const {
+    const std::size_t row = layout_.RowOf(caret_);
+    return CaretEndsRow() ? row - 1 : row;
+}
+
+double TextView::CaretX() const {
+    return layout_.XOf(CaretRow(), caret_);
 }
 
 TextView::Point TextView::CaretPoint() const {
-    const double x = XOf(caret_);
-    const auto row = static_cast<double>(layout_.RowOf(caret_));
-    return {kMargin + x - scrollX_, kMargin + (row - static_cast<double>(firstRow_)) * lineHeight_};
+    const auto row = static_cast<double>(CaretRow());
+    return {kMargin + CaretX() - scrollX_,
+            kMargin + (row - static_cast<double>(firstRow_)) * lineHeight_};
 }
 
 void TextView::EnsureCaretVisible() {
-    const std::size_t row = layout_.RowOf(caret_);
+    const std::size_t row = CaretRow();
     if (row < firstRow_)
         firstRow_ = row;
     else if (row >= firstRow_ + VisibleRows())
         firstRow_ = row - VisibleRows() + 1;
     if (!wrap_) {
-        const double x = XOf(caret_);
+        const double x = CaretX();
         const double width = width_ - 2 * kMargin - 1;
         if (x < scrollX_)
             scrollX_ = std::max(0.0, x - width / 4);
@@ -139,11 +152,13 @@ void TextView::EnsureCaretVisible() {
     ClampScroll();
 }
 
-// The character boundary in the row nearest to x.
+// The character boundary in the row nearest to x; right of the row's end,
+// where End goes.
 std::size_t TextView::NearestPosition(std::size_t row, double x) const {
     const std::size_t before = layout_.PositionBefore(row, x);
-    if (before >= layout_.RowEnd(row))
-        return before;
+    const std::size_t end = LineEnd(row);
+    if (before >= end)
+        return end;
     const std::size_t after = NextPosition(before);
     return x - layout_.XOf(row, before) > layout_.XOf(row, after) - x ? after : before;
 }
@@ -154,19 +169,20 @@ std::size_t TextView::RowAt(double y) const {
     return static_cast<std::size_t>(std::clamp(below, 0.0, last));
 }
 
-std::size_t TextView::PositionAt(double x, double y) const {
-    return NearestPosition(RowAt(y), x - kMargin + scrollX_);
+void TextView::PlaceAt(double x, double y, bool select) {
+    const std::size_t row = RowAt(y);
+    Place(NearestPosition(row, x - kMargin + scrollX_), select, row);
 }
 
 void TextView::Press(double x, double y, bool extend) {
     goalX_ = -1;
-    Place(PositionAt(x, y), extend);
+    PlaceAt(x, y, extend);
     dragging_ = true;
 }
 
 void TextView::Drag(double x, double y) {
     if (dragging_)
-        Place(PositionAt(x, y), true);
+        PlaceAt(x, y, true);
 }
 
 // The word under the point and the blanks after it, or else the character
@@ -189,11 +205,11 @@ void TextView::DoubleClick(double x, double y) {
     }
     while (end < size && IsBlank(text_[end]))
         ++end;
-    SetSelection(start, end);
+    SetSelection(start, end, end == layout_.RowEnd(row));
 }
 
 TextView::Span TextView::InputContext() const {
-    const std::size_t row = layout_.RowOf(caret_);
+    const std::size_t row = CaretRow();
     return {std::max(layout_.RowStart(row), caret_ - std::min(caret_, kReach)),
             std::min(layout_.RowEnd(row), caret_ + kReach)};
 }
@@ -206,6 +222,9 @@ void TextView::CommitInput(std::u16string text, long long start, std::size_t len
         from = static_cast<std::size_t>(
             std::clamp<long long>(first, 0, static_cast<long long>(text_.size())));
         to = std::min(text_.size(), from + length);
+        // Whole characters, whatever the input method counted.
+        from = SplitsPair(from) ? from - 1 : from;
+        to = SplitsPair(to) ? to + 1 : to;
     }
     ToViewBreaks(text);
     Replace(from, to, std::move(text));
@@ -219,7 +238,7 @@ void TextView::Paint(TextPainter& painter, bool focused) {
     }
     if (!focused)
         return;
-    const std::size_t caretRow = layout_.RowOf(caret_);
+    const std::size_t caretRow = CaretRow();
     if (caretRow < firstRow_ || caretRow >= last)
         return;
     const Point caret = CaretPoint();
@@ -246,7 +265,8 @@ void TextView::PaintRow(TextPainter& painter, std::size_t row, double y) {
     DrawSpan(painter, row, selFrom, selTo, y, true);
     DrawSpan(painter, row, selTo, to, y, false);
     // A selected line break shows as a selected space after the row.
-    if (SelectionStart() <= end && SelectionEnd() > end && end < text_.size() && to == end) {
+    if (SelectionStart() <= end && SelectionEnd() > end && end < text_.size() &&
+        !layout_.Wrapped(row) && to == end) {
         const double x = kMargin + layout_.XOf(row, end) - scrollX_;
         painter.FillSelection(x, y, measurer_->Advance(U' '));
     }

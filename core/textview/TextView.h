@@ -17,6 +17,7 @@
 // scroll position and repaints.
 #pragma once
 
+#include "core/textview/Characters.h"
 #include "core/textview/TextLayout.h"
 #include "core/textview/TextSurface.h"
 
@@ -74,7 +75,13 @@ class TextView {
     std::size_t Caret() const { return caret_; }
     std::size_t Anchor() const { return anchor_; }
     bool HasSelection() const { return caret_ != anchor_; }
-    void SetSelection(std::size_t anchor, std::size_t caret);
+    // Where a wrapped row ends the next begins, at the same position: End,
+    // Up, Down and a click leave the caret there on the row they came to,
+    // drawn at its end. True while the caret is drawn so.
+    bool CaretEndsRow() const;
+    // With endsRow, the caret is drawn at the end of the row before if it
+    // stands where that row was wrapped.
+    void SetSelection(std::size_t anchor, std::size_t caret, bool endsRow = false);
     void SelectAll() { SetSelection(0, text_.size()); }
     void MoveCaret(Move move, bool select);
 
@@ -111,6 +118,8 @@ class TextView {
     void Release() { dragging_ = false; }
     void DoubleClick(double x, double y);
 
+    // Where the rows begin and end, and where positions stand on them.
+    const TextLayout& Layout() const { return layout_; }
     // Scrolling: the first row shown and how far the rows are moved left.
     std::size_t RowCount() const { return layout_.RowCount(); }
     std::size_t VisibleRows() const;
@@ -148,20 +157,33 @@ class TextView {
     double WrapWidth() const;
     void ClampScroll();
     void EnsureCaretVisible();
-    double XOf(std::size_t position) const;
+    // The row the caret is drawn on, and where on it.
+    std::size_t CaretRow() const;
+    double CaretX() const;
     std::size_t NearestPosition(std::size_t row, double x) const;
     std::size_t RowAt(double y) const;
-    std::size_t PositionAt(double x, double y) const;
+    void PlaceAt(double x, double y, bool select);
     void PaintRow(TextPainter& painter, std::size_t row, double y);
     void DrawSpan(TextPainter& painter, std::size_t row, std::size_t from, std::size_t to, double y,
                   bool selected);
 
-    void Place(std::size_t position, bool select);
+    // On `row` when given: at that row's wrapped end, the caret is drawn
+    // there rather than at the start of the next row.
+    void Place(std::size_t position, bool select, std::size_t row = npos);
+    // Between the two halves of a surrogate pair.
+    bool SplitsPair(std::size_t position) const {
+        return position > 0 && position < text_.size() && IsHigh(text_[position - 1]) &&
+               IsLow(text_[position]);
+    }
+    // After an edit: past the pair whose halves it may have joined there.
+    std::size_t WholeAt(std::size_t position) const {
+        return SplitsPair(position) ? position + 1 : position;
+    }
     std::size_t NextPosition(std::size_t position) const;
     std::size_t PreviousPosition(std::size_t position) const;
     std::size_t NextWord(std::size_t position) const;
     std::size_t PreviousWord(std::size_t position) const;
-    std::size_t RowMove(std::size_t position, long rows);
+    void RowMove(long rows, bool select);
     std::size_t LineEnd(std::size_t row) const;
 
     std::size_t SelectionStart() const { return std::min(caret_, anchor_); }
@@ -175,7 +197,8 @@ class TextView {
     TextLayout layout_;
     std::size_t caret_ = 0;
     std::size_t anchor_ = 0;
-    double goalX_ = -1; // kept by Up and Down
+    bool caretEndsRow_ = false; // see CaretEndsRow
+    double goalX_ = -1;         // kept by Up and Down
     bool readOnly_ = false;
     bool wrap_ = false;
     bool dragging_ = false;

@@ -160,6 +160,43 @@ INSTANTIATE_TEST_SUITE_P(
         EraseCase{"BackspaceWord", u"one two", 7, Erase::PreviousWord, u"one ", 4}),
     CaseName());
 
+// A lone surrogate typed or left beside another can make a pair with it:
+// the caret then goes after the pair, never between its halves, and an
+// input method's range takes whole characters.
+TEST_F(EditingTest, TheCaretNeverSplitsAPairAnEditMakes) {
+    const struct {
+        const char* name;
+        std::u16string text;
+        std::size_t caret;
+        std::function<void(TextView&)> run;
+        std::u16string result;
+        std::size_t caretAfter;
+    } cases[] = {
+        {"high typed before a low", u"a\xDE00", 1, [](TextView& v) { v.Type(u"\xD83D"); },
+         u"a\U0001F600", 3},
+        {"what stood between erased", u"\xD83Dx\xDE00", 2,
+         [](TextView& v) { v.EraseTo(Erase::PreviousChar); }, u"\U0001F600", 2},
+        {"the erase redone", u"\xD83Dx\xDE00", 2,
+         [](TextView& v) {
+             v.EraseTo(Erase::PreviousChar);
+             v.Undo();
+             v.Redo();
+         },
+         u"\U0001F600", 2},
+        {"input method from inside a pair", u"a\U0001F600b", 1,
+         [](TextView& v) { v.CommitInput(u"X", 1, 1); }, u"aXb", 2},
+        {"input method to inside a pair", u"a\U0001F600b", 1,
+         [](TextView& v) { v.CommitInput(u"X", 0, 1); }, u"aXb", 2},
+    };
+    for (const auto& c : cases) {
+        Set(c.text, c.caret);
+        c.run(view);
+        EXPECT_EQ(Show(view.Buffer()), Show(c.result)) << c.name;
+        EXPECT_EQ(view.Caret(), c.caretAfter) << c.name;
+        EXPECT_EQ(view.Anchor(), c.caretAfter) << c.name;
+    }
+}
+
 TEST_F(EditingTest, AnInputMethodReplacesAroundTheCaret) {
     Set(u"abcd", 3);
     view.CommitInput(u"X", -2, 2);

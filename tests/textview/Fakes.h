@@ -65,6 +65,14 @@ class FakeClipboard : public Clipboard {
     std::u16string text;
 };
 
+// Figures "1" to "9" over and over, as a ciphered text has them.
+inline std::u16string Figures(std::size_t count) {
+    std::u16string text(count, u'0');
+    for (std::size_t i = 0; i < count; ++i)
+        text[i] = static_cast<char16_t>(u'1' + i % 9);
+    return text;
+}
+
 using velmora::test::CaseName;
 using velmora::test::Show;
 

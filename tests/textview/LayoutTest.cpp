@@ -70,6 +70,92 @@ TEST(LayoutTest, PositionsAndWidthsFollowTheAdvances) {
     EXPECT_EQ(layout.PositionBefore(0, 1e6), 8U) << "never past the row's end";
 }
 
+// A row that ends in a blank because the word after it did not fit there
+// reads as far as the start of the row after next: a blank and 55 figures
+// fit a row 391 pixels wide, 56 do not. An edit at that row's start can
+// therefore move the break two rows before it.
+struct RowStartEditCase {
+    const char* name;
+    std::u16string text;
+    std::size_t from;
+    std::size_t removed;
+    std::u16string inserted;
+    std::vector<std::size_t> starts;
+};
+
+void PrintTo(const RowStartEditCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RowStartEditTest : public ::testing::TestWithParam<RowStartEditCase> {};
+
+TEST_P(RowStartEditTest, RebreaksTheRowsBeforeAsAFreshLayoutDoes) {
+    const RowStartEditCase& c = GetParam();
+    const FakeMeasurer measurer;
+    std::u16string text = c.text;
+    TextLayout edited;
+    edited.Reset(&text, measurer, 391);
+    text.replace(c.from, c.removed, c.inserted);
+    edited.Update(c.from, c.removed, c.inserted.size());
+    TextLayout fresh;
+    fresh.Reset(&text, measurer, 391);
+    std::vector<std::size_t> got;
+    std::vector<std::size_t> want;
+    for (std::size_t row = 0; row < edited.RowCount(); ++row)
+        got.push_back(edited.RowStart(row));
+    for (std::size_t row = 0; row < fresh.RowCount(); ++row)
+        want.push_back(fresh.RowStart(row));
+    EXPECT_EQ(want, c.starts) << "the case's own figures";
+    EXPECT_EQ(got, want);
+}
+
+// Before each edit the rows start at 0, 1 (the blank ends row 0) and 56.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowStartEditTest,
+    ::testing::Values(
+        RowStartEditCase{"LineBreak", u" " + Figures(120), 56, 0, u"\n", {0, 57, 112}},
+        RowStartEditCase{"Blank", u" " + Figures(120), 56, 0, u" ", {0, 57, 112}},
+        RowStartEditCase{"RowDeleted", u" " + Figures(110), 56, 55, u"", {0}},
+        RowStartEditCase{
+            "RowReplacedByWhatDoesNotFit", u" " + Figures(110), 56, 55, u"a", {0, 1, 56}}),
+    CaseName());
+
+// Some fonts give figures widths of their own. Rows must then be measured
+// figure by figure, as the painter draws them, and stay within the width.
+class NarrowOnesMeasurer : public FakeMeasurer {
+  public:
+    double Advance(char32_t c) const override { return c == U'1' ? 4 : FakeMeasurer::Advance(c); }
+};
+
+TEST(LayoutTest, FiguresOfDifferentWidthsStayWithinTheWidth) {
+    const NarrowOnesMeasurer measurer;
+    const double wrap = 91;
+    const std::u16string texts[] = {u"a" + std::u16string(100, u'1'), std::u16string(100, u'1'),
+                                    u"0 " + std::u16string(60, u'1') + u"0000000000", Figures(200),
+                                    u"10101010101010101010101010101010101010101010101010"};
+    for (const std::u16string& text : texts) {
+        TextLayout layout;
+        layout.Reset(&text, measurer, wrap);
+        std::vector<double> placed;
+        std::vector<double> drawn;
+        double widest = 0; // but for blanks, which may hang past the edge
+        for (std::size_t row = 0; row < layout.RowCount(); ++row) {
+            const std::size_t end = layout.RowEnd(row);
+            placed.push_back(layout.XOf(row, end));
+            double x = 0;
+            double blanks = 0;
+            for (std::size_t i = layout.RowStart(row); i < end; ++i) {
+                x += measurer.Advance(text[i]);
+                blanks = text[i] == u' ' ? blanks + measurer.Advance(U' ') : 0;
+            }
+            drawn.push_back(x);
+            widest = std::max(widest, x - blanks);
+        }
+        EXPECT_EQ(placed, drawn) << Show(text);
+        EXPECT_LE(widest, wrap) << Show(text);
+    }
+}
+
 // The rows an edit leaves must be those a fresh layout of the new text
 // finds, wrapped or not, whatever was inserted or removed where: in short
 // lines, and in lines long enough to carry marks, with tabs (whose advance

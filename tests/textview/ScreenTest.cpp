@@ -6,19 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <numeric>
+#include <vector>
 
 namespace velmora::textview::test {
 namespace {
 
 constexpr double kM = TextView::kMargin;
-
-std::u16string Figures(std::size_t count) {
-    std::u16string text(count, u'0');
-    for (std::size_t i = 0; i < count; ++i)
-        text[i] = static_cast<char16_t>(u'1' + i % 9);
-    return text;
-}
 
 class ScreenTest : public ::testing::Test {
   protected:
@@ -105,6 +101,135 @@ TEST_F(ScreenTest, WrappedFiguresFillRowsOfTheViewsWidth) {
     EXPECT_EQ(view.RowCount(), (30000 + 26) / 27);
 }
 
+// Where a wrapped row ends the next begins, at the same position. Every
+// way to the end of a row leaves the caret on that row, drawn at its end,
+// as in the stock editors; Home, Up and Down then go on from that row.
+// Rows of figures are 55 long here (385 of 391 pixels).
+struct RowEndCase {
+    const char* name;
+    std::u16string text;
+    std::size_t caret; // before the steps
+    std::function<void(TextView&)> steps;
+    std::size_t wantCaret;
+    std::size_t wantRow; // where the caret is drawn
+    double wantX;
+};
+
+void PrintTo(const RowEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RowEndTest : public ScreenTest, public ::testing::WithParamInterface<RowEndCase> {};
+
+TEST_P(RowEndTest, TheCaretStaysOnTheRowItCameTo) {
+    const RowEndCase& c = GetParam();
+    view.SetWrap(true);
+    view.SetText(std::u16string(c.text));
+    view.SetSelection(c.caret, c.caret);
+    c.steps(view);
+    EXPECT_EQ(view.Caret(), c.wantCaret);
+    const TextView::Point at = view.CaretPoint();
+    EXPECT_DOUBLE_EQ(at.y, kM + 16.0 * static_cast<double>(c.wantRow)) << "row";
+    EXPECT_DOUBLE_EQ(at.x, kM + c.wantX);
+    const auto drawn = Paint().Of(Drawn::Caret);
+    ASSERT_EQ(drawn.size(), 1U);
+    EXPECT_DOUBLE_EQ(drawn[0].x, at.x);
+    EXPECT_DOUBLE_EQ(drawn[0].y, at.y);
+}
+
+void Keys(TextView& view, std::initializer_list<Move> moves) {
+    for (const Move move : moves)
+        view.MoveCaret(move, false);
+}
+
+// Rows of 55 figures and a blank, 50 and a blank, then 55 figures.
+const std::u16string kShorterRowBetween = Figures(55) + u" " + Figures(50) + u" " + Figures(55);
+
+INSTANTIATE_TEST_SUITE_P(Cases, RowEndTest,
+                         ::
+                             testing::
+                                 Values(
+                                     RowEndCase{"End", Figures(120), 3,
+                                                [](TextView& v) { Keys(v, {Move::LineEnd}); }, 55,
+                                                0, 385},
+                                     RowEndCase{"EndTwice", Figures(120), 3,
+                                                [](TextView& v) {
+                                                    Keys(v, {Move::LineEnd, Move::LineEnd});
+                                                },
+                                                55, 0, 385},
+                                     RowEndCase{"HomeAfterEnd", Figures(120), 3,
+                                                [](TextView& v) {
+                                                    Keys(v, {Move::LineEnd, Move::LineStart});
+                                                },
+                                                0, 0, 0},
+                                     RowEndCase{"EndOnTheSecondRow", Figures(120), 60,
+                                                [](TextView& v) { Keys(v, {Move::LineEnd}); }, 110,
+                                                1, 385},
+                                     RowEndCase{"DownFromARowsEnd", Figures(120), 3,
+                                                [](TextView& v) {
+                                                    Keys(v, {Move::LineEnd, Move::NextLine});
+                                                },
+                                                110, 1, 385},
+                                     RowEndCase{"DownToAShorterLastRow", Figures(120), 3,
+                                                [](TextView& v) {
+                                                    Keys(v, {Move::LineEnd, Move::NextLine,
+                                                             Move::NextLine});
+                                                },
+                                                120, 2, 70},
+                                     RowEndCase{"UpFromARowsEnd", Figures(120), 60,
+                                                [](TextView& v) {
+                                                    Keys(v, {Move::LineEnd, Move::PreviousLine});
+                                                },
+                                                55, 0, 385},
+                                     RowEndCase{"UpToAShorterWrappedRow", kShorterRowBetween, 162,
+                                                [](TextView& v) { Keys(v, {Move::PreviousLine}); },
+                                                106, 1, 350},
+                                     RowEndCase{
+                                         "UpAndUpAgain", kShorterRowBetween, 162,
+                                         [](TextView& v) {
+                                             Keys(v, {Move::PreviousLine, Move::PreviousLine});
+                                         },
+                                         55, 0, 385},
+                                     RowEndCase{"DownPastAShorterWrappedRow", kShorterRowBetween,
+                                                54,
+                                                [](TextView& v) {
+                                                    Keys(v, {Move::NextLine, Move::NextLine});
+                                                },
+                                                161, 2, 378},
+                                     RowEndCase{"RightFromARowsEnd", Figures(120), 3,
+                                                [](TextView& v) {
+                                                    Keys(v, {Move::LineEnd, Move::NextChar});
+                                                },
+                                                56, 1, 7},
+                                     RowEndCase{"LeftToARowsEnd", Figures(120), 56,
+                                                [](TextView& v) { Keys(v, {Move::PreviousChar}); },
+                                                55, 1, 0},
+                                     RowEndCase{"TypingAtARowsEnd", Figures(120), 3,
+                                                [](TextView& v) {
+                                                    Keys(v, {Move::LineEnd});
+                                                    v.Type(u"1");
+                                                },
+                                                56, 1, 7},
+                                     RowEndCase{
+                                         "ClickRightOfARowsEnd", Figures(120), 3,
+                                         [](TextView& v) { v.Press(kM + 395, kM + 3, false); }, 55,
+                                         0, 385},
+                                     RowEndCase{
+                                         "ClickAtTheNextRowsStart", Figures(120), 3,
+                                         [](TextView& v) { v.Press(kM + 1, kM + 16 + 3, false); },
+                                         55, 1, 0},
+                                     RowEndCase{
+                                         "ClickRightOfAShorterWrappedRow", kShorterRowBetween, 3,
+                                         [](TextView& v) { v.Press(kM + 380, kM + 16 + 3, false); },
+                                         106, 1, 350},
+                                     RowEndCase{"DragRightOfARowsEnd", Figures(120), 3,
+                                                [](TextView& v) {
+                                                    v.Press(kM, kM + 3, false);
+                                                    v.Drag(kM + 395, kM + 3);
+                                                },
+                                                55, 0, 385}),
+                         CaseName());
+
 TEST_F(ScreenTest, TheCaretIsScrolledIntoView) {
     view.SetText(Figures(30000));
     view.MoveCaret(Move::DocumentEnd, false);
@@ -185,6 +310,45 @@ TEST_F(ScreenTest, ASelectedLineBreakShowsAsASelectedSpace) {
     EXPECT_DOUBLE_EQ(fills[1].width, 3) << "a space's advance";
     EXPECT_DOUBLE_EQ(fills[2].y, kM + 16);
 }
+
+// One fill a row, and a blank's width after a row only for a line break.
+struct FillCase {
+    const char* name;
+    std::u16string text;
+    std::size_t anchor;
+    std::size_t caret;
+    std::vector<std::vector<double>> fills; // x, row, width
+};
+
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FillTest : public ScreenTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, ASelectionFillsWhatItHolds) {
+    const FillCase& c = GetParam();
+    view.SetWrap(true);
+    view.SetText(std::u16string(c.text));
+    view.SetSelection(c.anchor, c.caret);
+    std::vector<std::vector<double>> fills;
+    for (const Drawn& fill : Paint().Of(Drawn::Selection))
+        fills.push_back({fill.x - kM, (fill.y - kM) / 16, fill.width});
+    EXPECT_EQ(fills, c.fills);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FillTest,
+    ::testing::Values(
+        FillCase{"AcrossAWrap", Figures(120), 50, 60, {{350, 0, 35}, {0, 1, 35}}},
+        FillCase{"ToARowsEnd", Figures(120), 50, 55, {{350, 0, 35}}},
+        FillCase{"AWholeWrappedLine", Figures(120), 0, 120, {{0, 0, 385}, {0, 1, 385}, {0, 2, 70}}},
+        FillCase{"AcrossAWrapAndALineBreak",
+                 Figures(60) + u"\r\nab",
+                 50,
+                 62,
+                 {{350, 0, 35}, {0, 1, 35}, {35, 1, 3}, {0, 2, 10}}}),
+    CaseName());
 
 TEST_F(ScreenTest, CaretAndPreeditOnlyWithFocus) {
     view.SetText(u"abc");
