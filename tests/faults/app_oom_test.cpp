@@ -67,7 +67,8 @@ TEST_F(OutOfMemoryInTheWindow, CipherOfALongText) {
         EXPECT_TRUE(form->Memo1->Text() == text);
         EXPECT_EQ(form->memo2->Text(), u"code");
     });
-    EXPECT_GE(failed, 2) << "the figures and their rearrangement";
+    // The figures are made, rearranged and laid out in one buffer.
+    EXPECT_GE(failed, 1) << "the buffer of the figures";
     EXPECT_EQ(MessageTexts(), std::vector<QString>{});
     EXPECT_TRUE(form->Memo1->Text() == Ciphered(u"code", text, false));
 
@@ -82,11 +83,11 @@ TEST_F(OutOfMemoryInTheWindow, CipherOfAHugeLineInTheView) {
     form->Memo1->SetText(figures);
     SetCode(u"code");
     command = form->Label7;
-    // Half a megabyte and up: the view's table of advances among them.
+    // Half a megabyte and up. The view measures characters in small blocks
+    // made when first needed, so only the figures' buffer is that large.
     const int failed = FailEachLargeAllocation(
         std::size_t{1} << 19, [&] { EXPECT_TRUE(form->Memo1->Text() == figures); });
-    EXPECT_GE(failed, 2) << "the one buffer of the figures, their passes and their layout, "
-                            "and the view's table of advances";
+    EXPECT_GE(failed, 1) << "the one buffer of the figures, their passes and their layout";
     EXPECT_TRUE(form->Memo1->Text() == Ciphered(u"code", figures, false));
 }
 
