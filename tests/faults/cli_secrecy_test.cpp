@@ -198,11 +198,28 @@ TEST_F(CliSecrecy, CodeTextIsWipedOnceTheTableIsBuilt) {
     }
 }
 
+// Whether the user nobody may run the program at `path`: a build inside a
+// folder that only its owner may enter (as `mktemp -d` makes) is out of reach.
+bool NobodyCanRun(const char* path) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const bool can = setgid(65534) == 0 && setuid(65534) == 0 && access(path, X_OK) == 0;
+        _exit(can ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 // A crash must not write the code to disk in a core dump, and no debugger
 // of the same user may read it from the running process: its core size
 // limit is 0, and it is not dumpable (its /proc files then belong to root
 // though it runs as another user).
 TEST_F(CliSecrecy, NoCoreDumpAndNotDumpable) {
+    if (!NobodyCanRun(VELMORA_CLI)) {
+        GTEST_SKIP() << "the user nobody cannot reach " VELMORA_CLI
+                        " (the build lies in a folder only its owner may enter)";
+    }
     WriteLargeText(tool.folder / "large.txt");
     std::filesystem::permissions(tool.folder.path(), std::filesystem::perms::owner_all |
                                                          std::filesystem::perms::group_read |
