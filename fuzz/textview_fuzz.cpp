@@ -17,6 +17,12 @@
 // - rows, row count, content width, scroll range, the caret and every paint
 //   call of every row equal those of a fresh view set to the same text,
 //   font, size, wrapping and selection.
+// A step that cannot change the rows (a move, a click, a scroll, read-only,
+// an input method's preedit) is checked against the fresh view made after
+// the last step that could, with the new selection, scroll and preedit set
+// on it: its rows are still those of a view made now, and building one
+// after every step was most of the run time. Every row is measured again
+// after each step that may change the rows, and after the last step.
 // Moves whose target only the rows decide (Home, End, a double click) are
 // checked against a fresh view doing the same.
 #include <algorithm>
@@ -247,6 +253,9 @@ struct Harness {
     std::unique_ptr<TextView> view;
     bool focused = true;
     int edits = 0; // as the view reports them
+    // A fresh view of the text, font, size and wrapping as they were after
+    // the last step that may have changed the rows; none after such a step.
+    std::unique_ptr<TextView> fresh;
 
     Harness() : view(std::make_unique<TextView>(*font)) {
         view->SetViewSize(width, height);
@@ -259,12 +268,17 @@ struct Harness {
         twin->SetViewSize(width, height);
         twin->SetWrap(view->Wraps());
         twin->SetText(std::u16string(view->Buffer()));
-        twin->SetReadOnly(view->ReadOnly());
-        twin->SetSelection(view->Anchor(), view->Caret(), view->CaretEndsRow());
-        twin->ScrollToRow(view->FirstRow());
-        twin->ScrollToX(view->ScrollX());
-        twin->SetPreedit(preedit);
+        Follow(*twin);
         return twin;
+    }
+    // Everything of the view but its text and rows: a view so set ends as
+    // a new one would, whatever its selection and scroll were before.
+    void Follow(TextView& twin) const {
+        twin.SetReadOnly(view->ReadOnly());
+        twin.SetSelection(view->Anchor(), view->Caret(), view->CaretEndsRow());
+        twin.ScrollToRow(view->FirstRow());
+        twin.ScrollToX(view->ScrollX());
+        twin.SetPreedit(preedit);
     }
 
     // The row at y, on the screen or scrolled into it.
@@ -298,12 +312,8 @@ void CheckModel(const Harness& h) {
     FUZZ_CHECK(view.CanRedo() == (!view.ReadOnly() && !m.redo.empty()));
 }
 
-// Every row's start and width, and the screen, as a fresh view has them.
-void CheckAgainstFresh(Harness& h) {
-    TextView& view = *h.view;
-    const auto twin = h.Twin();
-    const TextLayout& rows = view.Layout();
-    const TextLayout& fresh = twin->Layout();
+// Every row's start and width as a fresh view has them.
+void CheckRows(const TextLayout& rows, const TextLayout& fresh, std::size_t size) {
     FUZZ_CHECK(rows.RowCount() == fresh.RowCount());
     for (std::size_t row = 0; row < rows.RowCount(); ++row) {
         FUZZ_CHECK(rows.RowStart(row) == fresh.RowStart(row));
@@ -311,7 +321,6 @@ void CheckAgainstFresh(Harness& h) {
     }
     // Places along the rows, every few hundred units: past the marks that
     // an edit of a long line moves rather than measures again.
-    const std::size_t size = view.Buffer().size();
     for (std::size_t at = size % 211; at < size; at += 211) {
         const std::size_t row = fresh.RowOf(at);
         const double x = fresh.XOf(row, at);
@@ -319,6 +328,26 @@ void CheckAgainstFresh(Harness& h) {
         FUZZ_CHECK(rows.PositionBefore(row, x + 0.5) == fresh.PositionBefore(row, x + 0.5));
     }
     FUZZ_CHECK(rows.WidestRow() == fresh.WidestRow());
+}
+
+// The rows and the screen as a fresh view has them. `rowsMayChange`: the
+// step could have changed the rows (or this is the last step), so every
+// row is measured against a view made now.
+void CheckAgainstFresh(Harness& h, bool rowsMayChange) {
+    TextView& view = *h.view;
+    const TextLayout& rows = view.Layout();
+    if (rowsMayChange || h.fresh == nullptr) {
+        h.fresh = h.Twin();
+        CheckRows(rows, h.fresh->Layout(), view.Buffer().size());
+    } else {
+        // Still the rows of the last full check, unless the step moved one.
+        h.Follow(*h.fresh);
+        const TextLayout& fresh = h.fresh->Layout();
+        FUZZ_CHECK(rows.RowCount() == fresh.RowCount());
+        for (std::size_t row = 0; row < rows.RowCount(); ++row)
+            FUZZ_CHECK(rows.RowStart(row) == fresh.RowStart(row));
+    }
+    const auto& twin = h.fresh;
     FUZZ_CHECK(view.ContentWidth() == twin->ContentWidth());
     FUZZ_CHECK(view.LastFirstRow() == twin->LastFirstRow());
     FUZZ_CHECK(view.FirstRow() == twin->FirstRow());
@@ -558,8 +587,9 @@ void MoveOrClick(Harness& h, Reader& in) {
     }
 }
 
-// Width, height, font, wrapping, scrolling, read-only, input methods.
-void Setting(Harness& h, Reader& in) {
+// Width, height, font, wrapping, scrolling, read-only, input methods; true
+// where the rows may change.
+bool Setting(Harness& h, Reader& in) {
     TextView& view = *h.view;
     switch (in.Below(7)) {
     case 0: {
@@ -567,27 +597,27 @@ void Setting(Harness& h, Reader& in) {
         h.width = kSizes[in.Below(std::size(kSizes))] + in.Byte() % 64 * 0.25;
         h.height = kSizes[in.Below(std::size(kSizes))];
         view.SetViewSize(h.width, h.height);
-        break;
+        return true;
     }
     case 1:
         h.font = &kFonts[in.Below(std::size(kFonts))];
         view.SetFont(*h.font);
-        break;
+        return true;
     case 2:
         view.SetWrap(in.Byte() % 2 == 1);
-        break;
+        return true;
     case 3:
         view.ScrollToRow(in.Byte());
         view.ScrollToX(in.Byte() * 8.0);
-        break;
+        return false;
     case 4:
         view.SetReadOnly(in.Byte() % 2 == 1);
-        break;
+        return false;
     case 5:
         h.preedit = TakeText(in);
         view.SetPreedit(h.preedit);
         h.focused = in.Byte() % 2 == 0;
-        break;
+        return false;
     default: {
         std::u16string text = TakeText(in);
         h.model.text = Lf(text);
@@ -598,7 +628,7 @@ void Setting(Harness& h, Reader& in) {
         h.model.undo.clear();
         h.model.redo.clear();
         h.preedit.clear();
-        break;
+        return true;
     }
     }
 }
@@ -610,19 +640,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Harness h;
     h.view->SetWrap(in.Byte() % 2 == 0);
     while (!in.Done()) {
+        bool rowsMayChange = false;
         switch (in.Byte() % 3) {
         case 0:
             Edit(h, in);
+            rowsMayChange = true;
             break;
         case 1:
             MoveOrClick(h, in);
             break;
         default:
-            Setting(h, in);
+            rowsMayChange = Setting(h, in);
             break;
         }
         CheckModel(h);
-        CheckAgainstFresh(h);
+        CheckAgainstFresh(h, rowsMayChange || in.Done());
     }
     FUZZ_CHECK(h.view->Text() == CrLf(h.model.text));
     return 0;
