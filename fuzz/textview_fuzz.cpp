@@ -355,8 +355,10 @@ void CheckAgainstFresh(Harness& h, bool rowsMayChange) {
     FUZZ_CHECK(view.CaretEndsRow() == twin->CaretEndsRow());
     FUZZ_CHECK(view.CaretPoint().x == twin->CaretPoint().x);
     FUZZ_CHECK(view.CaretPoint().y == twin->CaretPoint().y);
-    FUZZ_CHECK(view.InputContext().from == twin->InputContext().from);
-    FUZZ_CHECK(view.InputContext().to == twin->InputContext().to);
+    const TextView::Span context = view.InputContext();
+    FUZZ_CHECK(context.from == twin->InputContext().from);
+    FUZZ_CHECK(context.to == twin->InputContext().to);
+    FUZZ_CHECK(!InsidePair(view.Buffer(), context.from) && !InsidePair(view.Buffer(), context.to));
     FUZZ_CHECK(Painted(view, h.focused) == Painted(*twin, h.focused));
 }
 

@@ -210,8 +210,11 @@ void TextView::DoubleClick(double x, double y) {
 
 TextView::Span TextView::InputContext() const {
     const std::size_t row = CaretRow();
-    return {std::max(layout_.RowStart(row), caret_ - std::min(caret_, kReach)),
-            std::min(layout_.RowEnd(row), caret_ + kReach)};
+    const std::size_t from = std::max(layout_.RowStart(row), caret_ - std::min(caret_, kReach));
+    const std::size_t to = std::min(layout_.RowEnd(row), caret_ + kReach);
+    // Whole characters only: half a pair would reach the input method as a
+    // lone surrogate. Narrowed, as the caret itself never splits a pair.
+    return {SplitsPair(from) ? from + 1 : from, SplitsPair(to) ? to - 1 : to};
 }
 
 void TextView::CommitInput(std::u16string text, long long start, std::size_t length) {

@@ -375,5 +375,23 @@ TEST_F(ScreenTest, AnInputMethodSeesTheCaretsRowAroundTheCaret) {
     EXPECT_EQ(end.to, 1004U) << "not into the line break";
 }
 
+TEST_F(ScreenTest, AnInputMethodSeesNoHalfOfAPair) {
+    // 100 pairs, a letter, 100 pairs: a reach of 160 units from a
+    // character boundary on one side ends between two halves on the other.
+    std::u16string pairs;
+    for (int i = 0; i < 100; ++i)
+        pairs += u"😀";
+    view.SetText(pairs + u"b" + pairs);
+    struct Case {
+        std::size_t caret, from, to;
+    };
+    for (const Case c : {Case{301, 142, 401}, Case{60, 0, 219}, Case{201, 42, 361}}) {
+        view.SetSelection(c.caret, c.caret);
+        const TextView::Span span = view.InputContext();
+        EXPECT_EQ(span.from, c.from) << "caret " << c.caret;
+        EXPECT_EQ(span.to, c.to) << "caret " << c.caret;
+    }
+}
+
 } // namespace
 } // namespace velmora::textview::test
