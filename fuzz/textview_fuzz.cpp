@@ -319,9 +319,13 @@ void CheckRows(const TextLayout& rows, const TextLayout& fresh, std::size_t size
         FUZZ_CHECK(rows.RowStart(row) == fresh.RowStart(row));
         FUZZ_CHECK(rows.XOf(row, rows.RowEnd(row)) == fresh.XOf(row, fresh.RowEnd(row)));
     }
-    // Places along the rows, every few hundred units: past the marks that
-    // an edit of a long line moves rather than measures again.
-    for (std::size_t at = size % 211; at < size; at += 211) {
+    // Places along the rows: past the marks (one every 1,024 units of a
+    // line without wrapping) that an edit of a long line moves rather than
+    // measures again. A mark moved or measured wrong puts every place after
+    // it out, up to the next mark, so one place a mark step finds it; each
+    // place costs a walk of up to a mark step, and at five a step the
+    // places were two fifths of the run time.
+    for (std::size_t at = size % 1031; at < size; at += 1031) {
         const std::size_t row = fresh.RowOf(at);
         const double x = fresh.XOf(row, at);
         FUZZ_CHECK(rows.XOf(row, at) == x);
