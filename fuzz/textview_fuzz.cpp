@@ -253,8 +253,8 @@ struct Harness {
     std::unique_ptr<TextView> view;
     bool focused = true;
     int edits = 0; // as the view reports them
-    // A fresh view of the text, font, size and wrapping as they were after
-    // the last step that may have changed the rows; none after such a step.
+    // A fresh view of the text, font, size and wrapping, made again after
+    // every step that may change the rows.
     std::unique_ptr<TextView> fresh;
 
     Harness() : view(std::make_unique<TextView>(*font)) {
@@ -312,13 +312,17 @@ void CheckModel(const Harness& h) {
     FUZZ_CHECK(view.CanRedo() == (!view.ReadOnly() && !m.redo.empty()));
 }
 
+void CheckRowStarts(const TextLayout& rows, const TextLayout& fresh) {
+    FUZZ_CHECK(rows.RowCount() == fresh.RowCount());
+    for (std::size_t row = 0; row < rows.RowCount(); ++row)
+        FUZZ_CHECK(rows.RowStart(row) == fresh.RowStart(row));
+}
+
 // Every row's start and width as a fresh view has them.
 void CheckRows(const TextLayout& rows, const TextLayout& fresh, std::size_t size) {
-    FUZZ_CHECK(rows.RowCount() == fresh.RowCount());
-    for (std::size_t row = 0; row < rows.RowCount(); ++row) {
-        FUZZ_CHECK(rows.RowStart(row) == fresh.RowStart(row));
+    CheckRowStarts(rows, fresh);
+    for (std::size_t row = 0; row < rows.RowCount(); ++row)
         FUZZ_CHECK(rows.XOf(row, rows.RowEnd(row)) == fresh.XOf(row, fresh.RowEnd(row)));
-    }
     // Places along the rows: past the marks (one every 1,024 units of a
     // line without wrapping) that an edit of a long line moves rather than
     // measures again. A mark moved or measured wrong puts every place after
@@ -346,10 +350,7 @@ void CheckAgainstFresh(Harness& h, bool rowsMayChange) {
     } else {
         // Still the rows of the last full check, unless the step moved one.
         h.Follow(*h.fresh);
-        const TextLayout& fresh = h.fresh->Layout();
-        FUZZ_CHECK(rows.RowCount() == fresh.RowCount());
-        for (std::size_t row = 0; row < rows.RowCount(); ++row)
-            FUZZ_CHECK(rows.RowStart(row) == fresh.RowStart(row));
+        CheckRowStarts(rows, h.fresh->Layout());
     }
     const auto& twin = h.fresh;
     FUZZ_CHECK(view.ContentWidth() == twin->ContentWidth());

@@ -214,7 +214,7 @@ TextView::Span TextView::InputContext() const {
     const std::size_t to = std::min(layout_.RowEnd(row), caret_ + kReach);
     // Whole characters only: half a pair would reach the input method as a
     // lone surrogate. Narrowed, as the caret itself never splits a pair.
-    return {SplitsPair(from) ? from + 1 : from, SplitsPair(to) ? to - 1 : to};
+    return {WholeAt(from), SplitsPair(to) ? to - 1 : to};
 }
 
 void TextView::CommitInput(std::u16string text, long long start, std::size_t length) {
