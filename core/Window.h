@@ -97,6 +97,8 @@ class Window {
     FieldModel& ModelOf(FieldId id) { return id == FieldId::Text ? text_ : code_; }
     void Guarded(const std::function<void()>& body);
     void ShowCheckMarks();
+    // The command of a window option (a row with a settings key, see
+    // WindowOptions.h): Run's case for it calls this.
     void SwitchOption(Command command);
     void RunCipher();
     void RunDecode();
