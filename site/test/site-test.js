@@ -375,7 +375,7 @@ async function phoneLayout(url) {
 
 // --- Running --------------------------------------------------------------------
 
-// The server the README gives for trying the site.
+// The server docs/site.md gives for trying the site.
 function serve(dir) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], { cwd: dir });
   return new Promise((resolve, reject) => {
