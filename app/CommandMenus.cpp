@@ -1,8 +1,6 @@
 #include "CommandMenus.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,7 +20,7 @@ QKeySequence KeysOf(const core::Shortcut& shortcut) {
 
 } // namespace
 
-CommandMenus::CommandMenus(QMainWindow& window, Run run) : QObject(&window), window_(window) {
+CommandMenus::CommandMenus(QMainWindow& window, Run run) : QObject(&window) {
     for (const core::MenuRow& menu : core::MenuBar()) {
         menus_[menu.menu] = window.menuBar()->addMenu(Text(menu.caption));
     }
@@ -47,7 +45,6 @@ CommandMenus::CommandMenus(QMainWindow& window, Run run) : QObject(&window), win
         QObject::connect(action, &QAction::triggered, &window, [run, command] { run(command); });
         actions_[command] = action;
     }
-    qApp->installEventFilter(this);
 }
 
 QAction* CommandMenus::Action(core::Command command) const {
@@ -59,26 +56,6 @@ void CommandMenus::SetChecked(core::Command command, bool checked) {
     if (QAction* action = Action(command)) {
         action->setChecked(checked);
     }
-}
-
-bool CommandMenus::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::ShortcutOverride) {
-        return false;
-    }
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || widget->window() != &window_) {
-        return false;
-    }
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const QKeySequence pressed(key->keyCombination());
-    for (const auto& [command, action] : actions_) {
-        if (!action->shortcut().isEmpty() && action->shortcut() == pressed) {
-            // Not taken by the field: the shortcut goes to its command.
-            event->ignore();
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace velmora::qt

@@ -30,13 +30,7 @@ class CommandMenus : public QObject {
     QAction* Action(core::Command command) const;
     void SetChecked(core::Command command, bool checked);
 
-  protected:
-    // A field that takes a shortcut's key for itself (Ctrl+K and Ctrl+E move
-    // and delete in some key bindings) gives it up to the command.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
-    QMainWindow& window_;
     std::map<core::Menu, QMenu*> menus_;
     std::map<core::Command, QAction*> actions_;
 };

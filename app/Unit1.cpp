@@ -1,5 +1,7 @@
 #include "Unit1Core.h"
 
+#include "CommandMenus.h"
+
 #include "platform/Anchors.h"
 #include "platform/Fonts.h"
 
@@ -74,7 +76,7 @@ void TForm1::Build() {
     setWindowTitle(QStringLiteral("Velmora 3"));
     setWindowIcon(QIcon(QStringLiteral(":/velmora.svg")));
     CreateComponents();
-    ConnectCommands();
+    ConnectLabels();
     ConnectCore();
     core_->window.Start();
     setAcceptDrops(true);
@@ -197,57 +199,61 @@ void TForm1::CreateCommandColumn() {
 }
 
 void TForm1::CreateMenu() {
+    using velmora::core::Command;
+    using velmora::core::Menu;
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    const auto menu = [this](const char* name, const QString& caption) {
-        QMenu* m = MainMenu1->addMenu(caption);
+    menus_ = new velmora::qt::CommandMenus(*this, [this](Command command) { Run(command); });
+    const auto menu = [this](const char* name, Menu which) {
+        QMenu* m = menus_->MenuOf(which);
         m->setObjectName(QString::fromLatin1(name));
         m->menuAction()->setObjectName(QString::fromLatin1(name));
         return m;
     };
-    const auto item = [](QMenu* m, const char* name, const QString& caption) {
-        QAction* action = m->addAction(caption);
+    const auto item = [this](const char* name, Command command) {
+        QAction* action = menus_->Action(command);
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    men1 = menu("men1", QStringLiteral(" Text"));
-    met1 = item(men1, "met1", QStringLiteral(" Open"));
-    met2 = item(men1, "met2", QStringLiteral(" Save"));
-    met3 = item(men1, "met3", QStringLiteral("Font"));
-    met4 = item(men1, "met4", QStringLiteral("Color"));
-    met5 = item(men1, "met5", QStringLiteral("Carry"));
-    men2 = menu("men2", QStringLiteral("Code"));
-    met6 = item(men2, "met6", QStringLiteral("Open"));
-    met7 = item(men2, "met7", QStringLiteral("Save"));
-    met8 = item(men2, "met8", QStringLiteral("Font"));
-    met9 = item(men2, "met9", QStringLiteral("Color"));
-    met10 = item(men2, "met10", QStringLiteral("Carry"));
-    men3 = menu("men3", QStringLiteral("Help"));
-    men4 = item(men3, "men4", QStringLiteral("Help"));
-    men5 = item(men3, "men5", QStringLiteral("Program site"));
+    men1 = menu("men1", Menu::Text);
+    met1 = item("met1", Command::OpenText);
+    met2 = item("met2", Command::SaveText);
+    met3 = item("met3", Command::FontText);
+    met4 = item("met4", Command::ColorText);
+    met5 = item("met5", Command::CarryText);
+    men2 = menu("men2", Menu::Code);
+    met6 = item("met6", Command::OpenCode);
+    met7 = item("met7", Command::SaveCode);
+    met8 = item("met8", Command::FontCode);
+    met9 = item("met9", Command::ColorCode);
+    met10 = item("met10", Command::CarryCode);
+    men3 = menu("men3", Menu::Help);
+    men4 = item("men4", Command::Help);
+    men5 = item("men5", Command::ProgramSite);
 }
 
-void TForm1::ConnectCommands() {
-    const std::pair<CommandLabel*, void (TForm1::*)()> labels[] = {
-        {Label5, &TForm1::Label5Click},   {Label6, &TForm1::Label6Click},
-        {Label7, &TForm1::Label7Click},   {Label8, &TForm1::Label8Click},
-        {Label9, &TForm1::Label9Click},   {Label10, &TForm1::Label10Click},
-        {Label11, &TForm1::Label11Click}, {Label13, &TForm1::Label13Click},
-        {Label14, &TForm1::Label14Click}, {Label15, &TForm1::Label15Click},
-        {Label16, &TForm1::Label16Click}, {Label17, &TForm1::Label17Click},
-        {Label18, &TForm1::Label18Click}, {Label23, &TForm1::Label23Click},
-        {Label25, &TForm1::Label25Click},
-    };
-    for (const auto& [label, slot] : labels)
-        connect(label, &CommandLabel::clicked, this, slot);
+QAction* TForm1::Action(velmora::core::Command command) const {
+    return menus_->Action(command);
+}
 
-    // The menu twins of the file labels run the very same slot.
-    const std::pair<QAction*, void (TForm1::*)()> items[] = {
-        {met1, &TForm1::Label5Click},  {met2, &TForm1::Label6Click}, {met3, &TForm1::met3Click},
-        {met4, &TForm1::met4Click},    {met5, &TForm1::met5Click},   {met6, &TForm1::Label13Click},
-        {met7, &TForm1::Label14Click}, {met8, &TForm1::met8Click},   {met9, &TForm1::met9Click},
-        {met10, &TForm1::met10Click},  {men4, &TForm1::men4Click},   {men5, &TForm1::men5Click},
+// What each label runs; its caption and place are the layout's, its name for
+// a screen reader the command table's.
+void TForm1::ConnectLabels() {
+    using velmora::core::Command;
+    const std::pair<CommandLabel*, Command> labels[] = {
+        {Label5, Command::OpenText},      {Label6, Command::SaveText},
+        {Label7, Command::Cipher},        {Label8, Command::Decode},
+        {Label23, Command::AllocateText}, {Label10, Command::HideText},
+        {Label9, Command::ShowText},      {Label11, Command::ClearText},
+        {Label13, Command::OpenCode},     {Label14, Command::SaveCode},
+        {Label16, Command::HideCode},     {Label15, Command::ShowCode},
+        {Label25, Command::AllocateCode}, {Label17, Command::ClearCode},
+        {Label18, Command::Close},
     };
-    for (const auto& [action, slot] : items)
-        connect(action, &QAction::triggered, this, slot);
+    for (const auto& [label, command] : labels) {
+        const std::string_view name = velmora::core::RowOf(command).accessibleName;
+        label->setAccessibleName(
+            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        connect(label, &CommandLabel::clicked, this, [this, c = command] { Run(c); });
+    }
 }

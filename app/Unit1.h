@@ -1,8 +1,10 @@
 // The main window: the text field, the code field, the column of command
 // labels, the "Lines" check box and the menu. Every command is the core's
-// (core/Window.h); this class builds the widgets and forwards to it.
+// (core/Window.h); this class builds the widgets, draws the menus and
+// shortcuts from the core's command table, and forwards each as a Command.
 #pragma once
 
+#include "core/Commands.h"
 #include "platform/CommandLabel.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoField.h"
@@ -22,6 +24,9 @@ class QMenuBar;
 
 namespace velmora::platform {
 class AnchorSet;
+}
+namespace velmora::qt {
+class CommandMenus;
 }
 
 class TForm1 : public QMainWindow {
@@ -77,6 +82,12 @@ class TForm1 : public QMainWindow {
     QAction* men4 = nullptr;
     QAction* men5 = nullptr;
 
+    // What a label, menu item or shortcut runs: the core's command.
+    void Run(velmora::core::Command command);
+    // The command's menu item, or the window's action of a command that has
+    // only a shortcut.
+    QAction* Action(velmora::core::Command command) const;
+
     // True while "Cipher" works and lets the window process events.
     bool CipherRunning() const;
 
@@ -89,31 +100,6 @@ class TForm1 : public QMainWindow {
     // Where the drop reads the Ctrl key from (tests set their own).
     using KeyboardState = std::function<Qt::KeyboardModifiers()>;
     void SetKeyboardState(KeyboardState state);
-
-  public slots:
-    void Label5Click();  // open a text file
-    void Label6Click();  // save the text
-    void Label7Click();  // "Cipher"
-    void Label8Click();  // "Decode"
-    void Label9Click();  // show the text field
-    void Label10Click(); // hide the text field
-    void Label11Click(); // clear the text field
-    void Label13Click(); // open a code file
-    void Label14Click(); // save the code
-    void Label15Click(); // show the code field
-    void Label16Click(); // hide the code field
-    void Label17Click(); // clear the code field
-    void Label18Click(); // close
-    void Label23Click(); // select the whole text field
-    void Label25Click(); // select the whole code field
-    void met3Click();    // font of the text field
-    void met4Click();    // background colour of the text field
-    void met5Click();    // wrapping of the text field
-    void met8Click();    // font of the code field
-    void met9Click();    // background colour of the code field
-    void met10Click();   // wrapping of the code field
-    void men4Click();    // help window
-    void men5Click();    // program site
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -129,7 +115,7 @@ class TForm1 : public QMainWindow {
     void CreateFieldColumn();
     void CreateCommandColumn();
     void CreateMenu();
-    void ConnectCommands();
+    void ConnectLabels();
     void ConnectCore();
     bool TakesDrop(const QDropEvent* event) const;
 
@@ -138,6 +124,7 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<Core> core_;
     velmora::platform::AnchorSet* panel1Anchors_ = nullptr;
     velmora::platform::AnchorSet* panel2Anchors_ = nullptr;
+    velmora::qt::CommandMenus* menus_ = nullptr;
 };
 
 // The program's one main window.

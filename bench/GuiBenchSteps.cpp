@@ -169,17 +169,17 @@ class WindowSubject : public Subject {
     std::u16string Text() override { return field_->Text(); }
     void Cipher(const std::function<void()>& betweenBlocks) override {
         form_->SetBetweenBlocksHook(betweenBlocks);
-        form_->Label7Click();
+        form_->Run(velmora::core::Command::Cipher);
     }
     void AllocateAndCopy() override {
         if (code_)
-            form_->Label25Click();
+            form_->Run(velmora::core::Command::AllocateCode);
         else
-            form_->Label23Click();
+            form_->Run(velmora::core::Command::AllocateText);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     }
     bool Decode() override {
-        form_->Label8Click();
+        form_->Run(velmora::core::Command::Decode);
         return true;
     }
 

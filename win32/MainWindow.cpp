@@ -127,7 +127,7 @@ bool MainWindow::TakeShortcut(MSG& message) const {
 
 void MainWindow::SetChecked(core::Command command, bool checked) {
     CheckMenuItem(GetMenu(window_), static_cast<UINT>(CommandId(command)),
-                  MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
+                  static_cast<UINT>(MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED)));
 }
 
 LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

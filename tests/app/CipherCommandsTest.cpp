@@ -153,7 +153,7 @@ TEST_F(CipherCommandsTest, DecodeLetsNoEventRunUntilItEnds) {
     QMetaObject::invokeMethod(
         qApp, [&] { queuedRan = true; }, Qt::QueuedConnection);
 
-    form->Label8Click();
+    form->Run(velmora::core::Command::Decode);
     EXPECT_FALSE(queuedRan);
     EXPECT_EQ(form->Memo1->Text(), text);
     QCoreApplication::processEvents();
