@@ -22,7 +22,7 @@ struct KeyCase {
     const char* name;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    std::function<bool(TForm1&)> happened;
+    std::function<bool(MainWindow&)> happened;
 };
 
 class ShortcutKeyTest : public ShortcutsTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -30,11 +30,11 @@ class ShortcutKeyTest : public ShortcutsTest, public ::testing::WithParamInterfa
 // Some of these keys move or delete in a text editor's own bindings; in the
 // window they are the commands'.
 TEST_P(ShortcutKeyTest, RunsItsCommandFromEitherField) {
-    for (velmora::platform::MemoField* focused : {form->Memo1, form->memo2}) {
-        form->Memo1->SetText(u"the text");
-        form->memo2->SetText(u"the code");
-        form->Label9->isVisible() ? Click(form->Label9) : void();
-        form->Label15->isVisible() ? Click(form->Label15) : void();
+    for (velmora::platform::MemoField* focused : {form->textField, form->codeField}) {
+        form->textField->SetText(u"the text");
+        form->codeField->SetText(u"the code");
+        form->showTextLabel->isVisible() ? Click(form->showTextLabel) : void();
+        form->showCodeLabel->isVisible() ? Click(form->showCodeLabel) : void();
         focused->TakeFocus();
         Press(GetParam().key, GetParam().modifiers);
         EXPECT_TRUE(GetParam().happened(*form)) << focused->objectName().toStdString();
@@ -46,47 +46,55 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, ShortcutKeyTest,
     ::testing::Values(
         KeyCase{"ClearText", Qt::Key_K, Qt::ControlModifier,
-                [](TForm1& f) { return f.Memo1->Text().empty() && !f.memo2->Text().empty(); }},
+                [](MainWindow& f) {
+                    return f.textField->Text().empty() && !f.codeField->Text().empty();
+                }},
         KeyCase{"ClearCode", Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier,
-                [](TForm1& f) { return f.memo2->Text().empty() && !f.Memo1->Text().empty(); }},
+                [](MainWindow& f) {
+                    return f.codeField->Text().empty() && !f.textField->Text().empty();
+                }},
         KeyCase{"HideText", Qt::Key_H, Qt::ControlModifier,
-                [](TForm1& f) { return !f.Memo1->isVisible() && f.Label9->isVisible(); }},
+                [](MainWindow& f) {
+                    return !f.textField->isVisible() && f.showTextLabel->isVisible();
+                }},
         KeyCase{"HideCode", Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier,
-                [](TForm1& f) { return !f.memo2->isVisible() && f.Label15->isVisible(); }},
+                [](MainWindow& f) {
+                    return !f.codeField->isVisible() && f.showCodeLabel->isVisible();
+                }},
         KeyCase{"AllocateText", Qt::Key_L, Qt::ControlModifier,
-                [](TForm1& f) { return f.Memo1->SelectedText() == u"the text"; }},
+                [](MainWindow& f) { return f.textField->SelectedText() == u"the text"; }},
         KeyCase{"AllocateCode", Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier,
-                [](TForm1& f) { return f.memo2->SelectedText() == u"the code"; }},
+                [](MainWindow& f) { return f.codeField->SelectedText() == u"the code"; }},
         KeyCase{"Cipher", Qt::Key_E, Qt::ControlModifier,
-                [](TForm1& f) {
-                    return f.Memo1->Text() ==
+                [](MainWindow& f) {
+                    return f.textField->Text() ==
                            velmora::test::Ciphered(u"the code", u"the text", false);
                 }}),
     [](const ::testing::TestParamInfo<KeyCase>& c) { return std::string(c.param.name); });
 
 TEST_F(ShortcutsTest, CtrlQClosesTheWindow) {
-    form->memo2->TakeFocus();
+    form->codeField->TakeFocus();
     Press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(ShortcutsTest, OneKeyHidesAndShowsAgain) {
-    form->Memo1->TakeFocus();
+    form->textField->TakeFocus();
     Press(Qt::Key_H, Qt::ControlModifier);
-    EXPECT_FALSE(form->Memo1->isVisible());
+    EXPECT_FALSE(form->textField->isVisible());
     // The field is hidden and has lost the focus; the key still reaches the
     // window.
     Press(Qt::Key_H, Qt::ControlModifier);
-    EXPECT_TRUE(form->Memo1->isVisible());
-    EXPECT_TRUE(form->Label10->isVisible());
+    EXPECT_TRUE(form->textField->isVisible());
+    EXPECT_TRUE(form->hideTextLabel->isVisible());
 }
 
 TEST_F(ShortcutsTest, DecodeAndTheFileKeysRunTheirCommands) {
-    form->Memo1->SetText(velmora::test::Ciphered(u"k", u"words", true));
+    form->textField->SetText(velmora::test::Ciphered(u"k", u"words", true));
     SetCode(u"k");
-    form->Memo1->TakeFocus();
+    form->textField->TakeFocus();
     Press(Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(Show(form->Memo1->Text()), "words");
+    EXPECT_EQ(Show(form->textField->Text()), "words");
 
     dialogs.fileAnswers = {std::nullopt, std::nullopt};
     Press(Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
@@ -101,48 +109,48 @@ TEST_F(ShortcutsTest, DecodeAndTheFileKeysRunTheirCommands) {
 // While "Cipher" lets events run, a key is neither a command nor typing.
 TEST_F(ShortcutsTest, NoShortcutRunsWhileCipherWorks) {
     const std::u16string text(3 * 6144, u'a');
-    form->Memo1->SetText(text);
+    form->textField->SetText(text);
     SetCode(u"code");
     int pauses = 0;
     form->SetBetweenBlocksHook([&] {
         if (++pauses != 1)
             return;
-        form->Memo1->TakeFocus();
+        form->textField->TakeFocus();
         Press(Qt::Key_K, Qt::ControlModifier);
         Press(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
         Press(Qt::Key_E, Qt::ControlModifier);
         Press(Qt::Key_Q, Qt::ControlModifier);
     });
-    Click(form->Label7);
+    Click(form->cipherLabel);
     form->SetBetweenBlocksHook({});
     EXPECT_GE(pauses, 1);
-    EXPECT_EQ(Show(form->Memo1->Text()), Show(Ciphered(u"code", text, false)));
-    EXPECT_TRUE(form->memo2->isVisible());
+    EXPECT_EQ(Show(form->textField->Text()), Show(Ciphered(u"code", text, false)));
+    EXPECT_TRUE(form->codeField->isVisible());
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ShortcutsTest, CarryShowsItsCheckMarkWhileLinesWrapAndOverARestart) {
-    EXPECT_FALSE(form->met5->isChecked());
-    EXPECT_TRUE(form->met10->isChecked());
-    form->met5->trigger();
-    form->met10->trigger();
-    EXPECT_TRUE(form->met5->isChecked());
-    EXPECT_FALSE(form->met10->isChecked());
+    EXPECT_FALSE(form->textCarryItem->isChecked());
+    EXPECT_TRUE(form->codeCarryItem->isChecked());
+    form->textCarryItem->trigger();
+    form->codeCarryItem->trigger();
+    EXPECT_TRUE(form->textCarryItem->isChecked());
+    EXPECT_FALSE(form->codeCarryItem->isChecked());
     Restart();
-    EXPECT_TRUE(form->met5->isChecked());
-    EXPECT_FALSE(form->met10->isChecked());
+    EXPECT_TRUE(form->textCarryItem->isChecked());
+    EXPECT_FALSE(form->codeCarryItem->isChecked());
 }
 
 TEST_F(ShortcutsTest, LabelsAreNamedForTheirField) {
     const std::pair<velmora::platform::CommandLabel*, const char*> names[] = {
-        {form->Label5, "Open text"},      {form->Label13, "Open code"},
-        {form->Label10, "Hide text"},     {form->Label15, "Show code"},
-        {form->Label25, "Allocate code"}, {form->Label18, "Close"},
+        {form->openTextLabel, "Open text"},         {form->openCodeLabel, "Open code"},
+        {form->hideTextLabel, "Hide text"},         {form->showCodeLabel, "Show code"},
+        {form->allocateCodeLabel, "Allocate code"}, {form->closeLabel, "Close"},
     };
     for (const auto& [label, name] : names)
         EXPECT_EQ(label->accessibleName(), QString::fromUtf8(name));
-    EXPECT_EQ(form->Label5->text(), QStringLiteral("Open"));
+    EXPECT_EQ(form->openTextLabel->text(), QStringLiteral("Open"));
 }
 
 } // namespace
