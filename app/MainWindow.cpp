@@ -1,5 +1,7 @@
 #include "MainWindowCore.h"
 
+#include "CommandMenus.h"
+
 #include "platform/Anchors.h"
 #include "platform/Fonts.h"
 
@@ -74,7 +76,7 @@ void MainWindow::Build() {
     setWindowTitle(QStringLiteral("Velmora 3"));
     setWindowIcon(QIcon(QStringLiteral(":/velmora.svg")));
     CreateComponents();
-    ConnectCommands();
+    ConnectLabels();
     ConnectCore();
     core_->window.Start();
     setAcceptDrops(true);
@@ -197,72 +199,68 @@ void MainWindow::CreateCommandColumn() {
 }
 
 void MainWindow::CreateMenu() {
+    using velmora::core::Command;
+    using velmora::core::Menu;
     mainMenu = menuBar();
     mainMenu->setObjectName(QStringLiteral("mainMenu"));
-    const auto menu = [this](const char* name, const QString& caption) {
-        QMenu* m = mainMenu->addMenu(caption);
+    menus_ = new velmora::qt::CommandMenus(*this, [this](Command command) { Run(command); });
+    const auto menu = [this](const char* name, Menu which) {
+        QMenu* m = menus_->MenuOf(which);
         m->setObjectName(QString::fromLatin1(name));
         m->menuAction()->setObjectName(QString::fromLatin1(name));
         return m;
     };
-    const auto item = [](QMenu* m, const char* name, const QString& caption) {
-        QAction* action = m->addAction(caption);
+    const auto item = [this](const char* name, Command command) {
+        QAction* action = menus_->Action(command);
         action->setObjectName(QString::fromLatin1(name));
         return action;
     };
-    textMenu = menu("textMenu", QStringLiteral(" Text"));
-    openTextItem = item(textMenu, "openTextItem", QStringLiteral(" Open"));
-    saveTextItem = item(textMenu, "saveTextItem", QStringLiteral(" Save"));
-    textFontItem = item(textMenu, "textFontItem", QStringLiteral("Font"));
-    textColorItem = item(textMenu, "textColorItem", QStringLiteral("Color"));
-    textCarryItem = item(textMenu, "textCarryItem", QStringLiteral("Carry"));
-    codeMenu = menu("codeMenu", QStringLiteral("Code"));
-    openCodeItem = item(codeMenu, "openCodeItem", QStringLiteral("Open"));
-    saveCodeItem = item(codeMenu, "saveCodeItem", QStringLiteral("Save"));
-    codeFontItem = item(codeMenu, "codeFontItem", QStringLiteral("Font"));
-    codeColorItem = item(codeMenu, "codeColorItem", QStringLiteral("Color"));
-    codeCarryItem = item(codeMenu, "codeCarryItem", QStringLiteral("Carry"));
-    helpMenu = menu("helpMenu", QStringLiteral("Help"));
-    helpItem = item(helpMenu, "helpItem", QStringLiteral("Help"));
-    programSiteItem = item(helpMenu, "programSiteItem", QStringLiteral("Program site"));
+    textMenu = menu("textMenu", Menu::Text);
+    openTextItem = item("openTextItem", Command::OpenText);
+    saveTextItem = item("saveTextItem", Command::SaveText);
+    textFontItem = item("textFontItem", Command::FontText);
+    textColorItem = item("textColorItem", Command::ColorText);
+    textCarryItem = item("textCarryItem", Command::CarryText);
+    codeMenu = menu("codeMenu", Menu::Code);
+    openCodeItem = item("openCodeItem", Command::OpenCode);
+    saveCodeItem = item("saveCodeItem", Command::SaveCode);
+    codeFontItem = item("codeFontItem", Command::FontCode);
+    codeColorItem = item("codeColorItem", Command::ColorCode);
+    codeCarryItem = item("codeCarryItem", Command::CarryCode);
+    helpMenu = menu("helpMenu", Menu::Help);
+    helpItem = item("helpItem", Command::Help);
+    programSiteItem = item("programSiteItem", Command::ProgramSite);
 }
 
-void MainWindow::ConnectCommands() {
-    const std::pair<CommandLabel*, void (MainWindow::*)()> labels[] = {
-        {openTextLabel, &MainWindow::OpenText},
-        {saveTextLabel, &MainWindow::SaveText},
-        {cipherLabel, &MainWindow::Cipher},
-        {decodeLabel, &MainWindow::Decode},
-        {showTextLabel, &MainWindow::ShowText},
-        {hideTextLabel, &MainWindow::HideText},
-        {clearTextLabel, &MainWindow::ClearText},
-        {openCodeLabel, &MainWindow::OpenCode},
-        {saveCodeLabel, &MainWindow::SaveCode},
-        {showCodeLabel, &MainWindow::ShowCode},
-        {hideCodeLabel, &MainWindow::HideCode},
-        {clearCodeLabel, &MainWindow::ClearCode},
-        {closeLabel, &MainWindow::CloseWindow},
-        {allocateTextLabel, &MainWindow::AllocateText},
-        {allocateCodeLabel, &MainWindow::AllocateCode},
-    };
-    for (const auto& [label, slot] : labels)
-        connect(label, &CommandLabel::clicked, this, slot);
+QAction* MainWindow::Action(velmora::core::Command command) const {
+    return menus_->Action(command);
+}
 
-    // The menu twins of the file labels run the very same slot.
-    const std::pair<QAction*, void (MainWindow::*)()> items[] = {
-        {openTextItem, &MainWindow::OpenText},
-        {saveTextItem, &MainWindow::SaveText},
-        {textFontItem, &MainWindow::ChooseTextFont},
-        {textColorItem, &MainWindow::ChooseTextColor},
-        {textCarryItem, &MainWindow::SwitchTextCarry},
-        {openCodeItem, &MainWindow::OpenCode},
-        {saveCodeItem, &MainWindow::SaveCode},
-        {codeFontItem, &MainWindow::ChooseCodeFont},
-        {codeColorItem, &MainWindow::ChooseCodeColor},
-        {codeCarryItem, &MainWindow::SwitchCodeCarry},
-        {helpItem, &MainWindow::ShowHelp},
-        {programSiteItem, &MainWindow::OpenProgramSite},
+// What each label runs; its caption and place are the layout's, its name for
+// a screen reader the command table's.
+void MainWindow::ConnectLabels() {
+    using velmora::core::Command;
+    const std::pair<CommandLabel*, Command> labels[] = {
+        {openTextLabel, Command::OpenText},
+        {saveTextLabel, Command::SaveText},
+        {cipherLabel, Command::Cipher},
+        {decodeLabel, Command::Decode},
+        {allocateTextLabel, Command::AllocateText},
+        {hideTextLabel, Command::HideText},
+        {showTextLabel, Command::ShowText},
+        {clearTextLabel, Command::ClearText},
+        {openCodeLabel, Command::OpenCode},
+        {saveCodeLabel, Command::SaveCode},
+        {hideCodeLabel, Command::HideCode},
+        {showCodeLabel, Command::ShowCode},
+        {allocateCodeLabel, Command::AllocateCode},
+        {clearCodeLabel, Command::ClearCode},
+        {closeLabel, Command::Close},
     };
-    for (const auto& [action, slot] : items)
-        connect(action, &QAction::triggered, this, slot);
+    for (const auto& [label, command] : labels) {
+        const std::string_view name = velmora::core::RowOf(command).accessibleName;
+        label->setAccessibleName(
+            QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        connect(label, &CommandLabel::clicked, this, [this, c = command] { Run(c); });
+    }
 }

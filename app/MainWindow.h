@@ -3,6 +3,7 @@
 // (core/Window.h); this class builds the widgets and forwards to it.
 #pragma once
 
+#include "core/Commands.h"
 #include "platform/CommandLabel.h"
 #include "platform/Dialogs.h"
 #include "platform/MemoField.h"
@@ -22,6 +23,9 @@ class QMenuBar;
 
 namespace velmora::platform {
 class AnchorSet;
+}
+namespace velmora::qt {
+class CommandMenus;
 }
 
 class MainWindow : public QMainWindow {
@@ -77,6 +81,12 @@ class MainWindow : public QMainWindow {
     QAction* helpItem = nullptr;
     QAction* programSiteItem = nullptr;
 
+    // What a label, menu item or shortcut runs: the core's command.
+    void Run(velmora::core::Command command);
+    // The command's menu item, or the window's action of a command that has
+    // only a shortcut.
+    QAction* Action(velmora::core::Command command) const;
+
     // True while "Cipher" works and lets the window process events.
     bool CipherRunning() const;
 
@@ -89,31 +99,6 @@ class MainWindow : public QMainWindow {
     // Where the drop reads the Ctrl key from (tests set their own).
     using KeyboardState = std::function<Qt::KeyboardModifiers()>;
     void SetKeyboardState(KeyboardState state);
-
-  public slots:
-    void OpenText();        // open a text file
-    void SaveText();        // save the text
-    void Cipher();          // "Cipher"
-    void Decode();          // "Decode"
-    void ShowText();        // show the text field
-    void HideText();        // hide the text field
-    void ClearText();       // clear the text field
-    void OpenCode();        // open a code file
-    void SaveCode();        // save the code
-    void ShowCode();        // show the code field
-    void HideCode();        // hide the code field
-    void ClearCode();       // clear the code field
-    void CloseWindow();     // close
-    void AllocateText();    // select the whole text field
-    void AllocateCode();    // select the whole code field
-    void ChooseTextFont();  // font of the text field
-    void ChooseTextColor(); // background colour of the text field
-    void SwitchTextCarry(); // wrapping of the text field
-    void ChooseCodeFont();  // font of the code field
-    void ChooseCodeColor(); // background colour of the code field
-    void SwitchCodeCarry(); // wrapping of the code field
-    void ShowHelp();        // help window
-    void OpenProgramSite(); // program site
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -129,7 +114,7 @@ class MainWindow : public QMainWindow {
     void CreateFieldColumn();
     void CreateCommandColumn();
     void CreateMenu();
-    void ConnectCommands();
+    void ConnectLabels();
     void ConnectCore();
     bool TakesDrop(const QDropEvent* event) const;
 
@@ -138,6 +123,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<Core> core_;
     velmora::platform::AnchorSet* panel1Anchors_ = nullptr;
     velmora::platform::AnchorSet* panel2Anchors_ = nullptr;
+    velmora::qt::CommandMenus* menus_ = nullptr;
 };
 
 // The program's one main window.

@@ -64,8 +64,13 @@ class QtPlatform final : public core::Platform {
     // Where a drop reads the Ctrl key from (tests set their own).
     using KeyboardState = std::function<Qt::KeyboardModifiers()>;
 
-    QtPlatform(QWidget* window, dialogs::Dialogs& dialogs, std::function<void()> showHelp)
-        : window_(window), dialogs_(dialogs), showHelp_(std::move(showHelp)) {}
+    // Sets the check mark of a command's menu item.
+    using CheckMark = std::function<void(core::Command, bool)>;
+
+    QtPlatform(QWidget* window, dialogs::Dialogs& dialogs, std::function<void()> showHelp,
+               CheckMark setChecked)
+        : window_(window), dialogs_(dialogs), showHelp_(std::move(showHelp)),
+          setChecked_(std::move(setChecked)) {}
 
     void SetKeyboardState(KeyboardState state) { keyboardState_ = std::move(state); }
 
@@ -82,11 +87,13 @@ class QtPlatform final : public core::Platform {
     void RaiseWindow() override;
     void CloseWindow() override;
     void ShowHelp() override;
+    void SetChecked(core::Command command, bool checked) override { setChecked_(command, checked); }
 
   private:
     QWidget* window_;
     dialogs::Dialogs& dialogs_;
     std::function<void()> showHelp_;
+    CheckMark setChecked_;
     KeyboardState keyboardState_;
 };
 

@@ -169,17 +169,17 @@ class WindowSubject : public Subject {
     std::u16string Text() override { return field_->Text(); }
     void Cipher(const std::function<void()>& betweenBlocks) override {
         form_->SetBetweenBlocksHook(betweenBlocks);
-        form_->Cipher();
+        form_->Run(velmora::core::Command::Cipher);
     }
     void AllocateAndCopy() override {
         if (code_)
-            form_->AllocateCode();
+            form_->Run(velmora::core::Command::AllocateCode);
         else
-            form_->AllocateText();
+            form_->Run(velmora::core::Command::AllocateText);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     }
     bool Decode() override {
-        form_->Decode();
+        form_->Run(velmora::core::Command::Decode);
         return true;
     }
 

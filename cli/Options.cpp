@@ -2,12 +2,45 @@
 
 #include "TextFile.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string_view>
 
 namespace velmora::cli {
 
 namespace {
+
+enum class Flag { CodeFile, Lines, Output, Help, Version, EndOfOptions };
+
+struct OptionRow {
+    Flag flag;
+    std::string_view shortName; // empty for none
+    std::string_view longName;
+    std::string_view value;     // what it takes, for the usage text; empty: nothing
+    std::string_view valueName; // for "needs ...": what the value is
+    std::string_view help;      // lines after the first are indented
+};
+
+// The usage text lists them in this order.
+constexpr std::array kOptionRows{
+    OptionRow{Flag::CodeFile, "", "--code-file", "CODE", "the name of the code file",
+              "take the code from the file CODE (read like INPUT; the\n"
+              "code is never taken from the command line)"},
+    OptionRow{Flag::Lines, "", "--lines", "", "", "cipher: put the figures in lines of 70"},
+    OptionRow{Flag::Output, "-o", "--output", "OUTPUT", "the name of the output file",
+              "write a new file OUTPUT as the window's Save does\n"
+              "(UTF-16 little-endian with a byte-order mark); an\n"
+              "existing file is never replaced. \"-\": standard output"},
+    OptionRow{Flag::Help, "-h", "--help", "", "", "show this help"},
+    OptionRow{Flag::Version, "", "--version", "", "", "show the version"},
+    OptionRow{Flag::EndOfOptions, "", "--", "", "",
+              "end the options: every later argument is the command\n"
+              "or INPUT, even one starting with \"-\""},
+};
+
+// Where the descriptions of the usage text start.
+constexpr std::size_t kHelpColumn = 22;
 
 Parsed Usage(std::string error) {
     Parsed parsed;
@@ -16,25 +49,25 @@ Parsed Usage(std::string error) {
     return parsed;
 }
 
-// Takes the value of `name` either from "--name=VALUE" or from the next
-// argument. Returns false when there is none.
-bool TakeValue(const std::vector<std::string>& arguments, std::size_t& i, std::string_view name,
-               std::optional<std::string>& value) {
-    const std::string_view argument = arguments[i];
-    if (argument.size() > name.size() && argument[name.size()] == '=') {
-        value = std::string(argument.substr(name.size() + 1));
-        return true;
-    }
-    if (i + 1 >= arguments.size()) {
-        return false;
-    }
-    value = arguments[++i];
-    return true;
+// The name that messages give an option: its short one if it has one.
+std::string_view Name(const OptionRow& row) {
+    return row.shortName.empty() ? row.longName : row.shortName;
 }
 
-bool Named(std::string_view argument, std::string_view name) {
-    return argument == name || (argument.starts_with(name) && argument.size() > name.size() &&
-                                argument[name.size()] == '=' && name.starts_with("--"));
+// The row that an argument names, with `inlineValue` set for a long option
+// that takes a value given as "--name=VALUE"; nullptr for none.
+const OptionRow* Find(std::string_view argument, std::optional<std::string>& inlineValue) {
+    for (const OptionRow& row : kOptionRows) {
+        if (argument == row.longName || (!row.shortName.empty() && argument == row.shortName)) {
+            return &row;
+        }
+        if (!row.value.empty() && argument.size() > row.longName.size() &&
+            argument.starts_with(row.longName) && argument[row.longName.size()] == '=') {
+            inlineValue = std::string(argument.substr(row.longName.size() + 1));
+            return &row;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -52,34 +85,45 @@ Parsed ParseArguments(const std::vector<std::string>& arguments) {
             positional.push_back(argument); // "-" too: standard input
             continue;
         }
-        if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--help" || argument == "-h") {
-            parsed.action = Action::Help;
-            return parsed;
-        } else if (argument == "--version") {
-            parsed.action = Action::Version;
-            return parsed;
-        } else if (argument == "--lines") {
-            parsed.options.lines = true;
-        } else if (Named(argument, "--code-file")) {
-            if (codeFile) {
-                return Usage("--code-file is given twice");
-            }
-            if (!TakeValue(arguments, i, "--code-file", codeFile)) {
-                return Usage("--code-file needs the name of the code file");
-            }
-        } else if (Named(argument, "-o") || Named(argument, "--output")) {
-            if (output) {
-                return Usage("-o is given twice");
-            }
-            const std::string_view name = argument.starts_with("--") ? "--output" : "-o";
-            if (!TakeValue(arguments, i, name, output)) {
-                return Usage("-o needs the name of the output file");
-            }
-        } else {
+        std::optional<std::string> value;
+        const OptionRow* row = Find(argument, value);
+        if (row == nullptr) {
             return Usage("unknown option '" + textfile::Printable(argument) + "'");
         }
+        std::optional<std::string>* taken = nullptr;
+        switch (row->flag) {
+        case Flag::EndOfOptions:
+            optionsEnded = true;
+            break;
+        case Flag::Help:
+            parsed.action = Action::Help;
+            return parsed;
+        case Flag::Version:
+            parsed.action = Action::Version;
+            return parsed;
+        case Flag::Lines:
+            parsed.options.cipher.lines = true;
+            break;
+        case Flag::CodeFile:
+            taken = &codeFile;
+            break;
+        case Flag::Output:
+            taken = &output;
+            break;
+        }
+        if (taken == nullptr) {
+            continue;
+        }
+        if (*taken) {
+            return Usage(std::string(Name(*row)) + " is given twice");
+        }
+        if (!value) {
+            if (i + 1 >= arguments.size()) {
+                return Usage(std::string(Name(*row)) + " needs " + std::string(row->valueName));
+            }
+            value = arguments[++i];
+        }
+        *taken = std::move(value);
     }
 
     if (positional.empty()) {
@@ -102,7 +146,7 @@ Parsed ParseArguments(const std::vector<std::string>& arguments) {
     if (!codeFile) {
         return Usage("the code file is missing: --code-file CODE");
     }
-    if (parsed.options.lines && parsed.options.command == Command::Decode) {
+    if (parsed.options.cipher.lines && parsed.options.command == Command::Decode) {
         return Usage("--lines belongs to cipher");
     }
     parsed.options.codeFile = *codeFile;
@@ -113,8 +157,9 @@ Parsed ParseArguments(const std::vector<std::string>& arguments) {
     return parsed;
 }
 
-const char* HelpText() {
-    return R"(Usage: velmora-cli cipher [--lines] --code-file CODE [INPUT] [-o OUTPUT]
+std::string HelpText() {
+    std::string text =
+        R"(Usage: velmora-cli cipher [--lines] --code-file CODE [INPUT] [-o OUTPUT]
        velmora-cli decode --code-file CODE [INPUT] [-o OUTPUT]
        velmora-cli --help | --version
 
@@ -127,15 +172,27 @@ Commands:
                       other character in it is ignored
 
 Options:
-  --code-file CODE    take the code from the file CODE (read like INPUT; the
-                      code is never taken from the command line)
-  --lines             cipher: put the figures in lines of 70
-  -o, --output OUTPUT write a new file OUTPUT as the window's Save does
-                      (UTF-16 little-endian with a byte-order mark); an
-                      existing file is never replaced. "-": standard output
-  INPUT               the text to read; absent or "-": standard input
-  -h, --help          show this help
-  --version           show the version
+)";
+    for (const OptionRow& row : kOptionRows) {
+        std::string names = "  ";
+        if (!row.shortName.empty()) {
+            names += std::string(row.shortName) + ", ";
+        }
+        names += row.longName;
+        if (!row.value.empty()) {
+            names += " " + std::string(row.value);
+        }
+        names.resize(std::max(names.size() + 1, kHelpColumn), ' ');
+        text += names;
+        for (const char c : row.help) {
+            text += c;
+            if (c == '\n') {
+                text.append(kHelpColumn, ' ');
+            }
+        }
+        text += '\n';
+    }
+    text += R"(  INPUT               the text to read; absent or "-": standard input
 
 Files and standard input are read as the window opens a file: a byte-order
 mark (UTF-16 LE, UTF-16 BE, UTF-8) decides the encoding, otherwise the
@@ -149,6 +206,7 @@ reports "There is no ciphered text".
 Exit status: 0 done; 1 failed (the message is on standard error and nothing
 is written); 2 the command line is wrong.
 )";
+    return text;
 }
 
 } // namespace velmora::cli

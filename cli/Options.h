@@ -1,5 +1,8 @@
-// The command line of velmora-cli, parsed into what a run needs.
+// The command line of velmora-cli, parsed into what a run needs. Its options
+// are named once, in a table that both the parser and the usage text read.
 #pragma once
+
+#include "core/CipherFlow.h"
 
 #include <optional>
 #include <string>
@@ -11,7 +14,7 @@ enum class Command { Cipher, Decode };
 
 struct Options {
     Command command = Command::Cipher;
-    bool lines = false;
+    core::CipherOptions cipher;
     std::string codeFile;
     std::string input = "-";           // "-": standard input
     std::optional<std::string> output; // none: standard output
@@ -28,6 +31,6 @@ struct Parsed {
 Parsed ParseArguments(const std::vector<std::string>& arguments);
 
 // The text of --help.
-const char* HelpText();
+std::string HelpText();
 
 } // namespace velmora::cli

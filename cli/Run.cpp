@@ -3,6 +3,7 @@
 #include "Cipher.h"
 #include "StandardStreams.h"
 #include "TextFile.h"
+#include "core/CipherFlow.h"
 #include "core/Messages.h"
 
 #include <cstdio>
@@ -40,30 +41,22 @@ bool ReadInput(const std::string& name, std::u16string& text, std::string& error
     return read.ok;
 }
 
-// Builds the table as the window's commands do, and wipes the code's text
-// at once: from here on only the table holds the key. The message when
-// there is no table, else nothing.
-std::optional<std::string_view> BuildTable(CodeTable& table, CodeText& code) {
-    BuildCodeDigits(table, code.value);
-    SecureWipe(code.value.data(), code.value.size() * sizeof(char16_t));
-    std::u16string().swap(code.value);
-    if (table.CodeTooLong) {
-        return core::kCodeTooLong;
-    }
-    if (table.CodeMissing || !table.Built()) {
-        return core::kNoCode;
-    }
-    return std::nullopt;
-}
+// The flow as velmora-cli runs it: the code from its file, built into a
+// fresh table each run, and wiped the moment the table stands; messages to
+// standard error. No events to let run and no progress to show.
+class ToolFlow final : public core::FlowHooks {
+  public:
+    explicit ToolFlow(CodeText& code) : code_(code) {}
 
-// For a large text the laid-out figures are the bulk of the memory: the
-// engine ciphers straight into their buffer, and the text goes once it is
-// ciphered.
-std::u16string CipherAndLayOut(const CodeTable& table, std::u16string text, bool lines) {
-    std::u16string form = CipherTextFormatted(table, text, lines);
-    std::u16string().swap(text);
-    return form;
-}
+    bool CodeChanged() override { return true; }
+    std::u16string Code() override { return core::HandOver(code_.value); }
+    void Refuse(std::string_view message) override { refused = message; }
+
+    std::string_view refused;
+
+  private:
+    CodeText& code_;
+};
 
 int Output(const Options& options, std::u16string_view text) {
     std::string error;
@@ -113,31 +106,26 @@ int Run(const Options& options) {
         return Fail(error);
     }
 
+    // The flow frees the text as soon as it is ciphered: for a large text
+    // the laid-out figures are the bulk of the memory, and the engine
+    // ciphers straight into their buffer.
     CodeTable table;
-    if (options.command == Command::Cipher) {
-        // The window leaves an empty text as it is; here that is an empty result.
-        if (text.empty()) {
-            return Output(options, u"");
-        }
-        if (const std::optional<std::string_view> refused = BuildTable(table, code)) {
-            return Fail(*refused);
-        }
-        return Output(options, CipherAndLayOut(table, std::move(text), options.lines));
+    ToolFlow flow(code);
+    const core::FlowResult result =
+        options.command == Command::Cipher
+            ? core::CipherFlow(table, std::move(text), options.cipher, flow)
+            : core::DecodeFlow(table, std::move(text), flow);
+    switch (result.end) {
+    case core::FlowResult::End::Done:
+        return Output(options, result.text);
+    case core::FlowResult::End::Nothing:
+        // The window leaves an empty text as it is; here that is an empty
+        // result.
+        return Output(options, u"");
+    case core::FlowResult::End::Refused:
+        return Fail(flow.refused);
     }
-
-    if (const std::optional<std::string_view> refused = core::CheckCipheredText(text)) {
-        return Fail(*refused);
-    }
-    if (const std::optional<std::string_view> refused = BuildTable(table, code)) {
-        return Fail(*refused);
-    }
-    // The engine gathers and reorders the figures inside the text's own
-    // memory and frees it when done.
-    const std::optional<std::u16string> decoded = DecodeCipheredText(table, std::move(text));
-    if (!decoded) {
-        return Fail(core::kNotDecoded);
-    }
-    return Output(options, *decoded);
+    return kExitFailed;
 }
 
 } // namespace velmora::cli

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         const Parsed parsed = ParseArguments(velmora::textfile::CommandLineArguments(argc, argv));
         switch (parsed.action) {
         case Action::Help:
-            std::fputs(HelpText(), stdout);
+            std::fputs(HelpText().c_str(), stdout);
             return kExitDone;
         case Action::Version:
             std::fputs("velmora-cli " VELMORA_VERSION "\n", stdout);

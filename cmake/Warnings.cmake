@@ -10,7 +10,10 @@ function(velmora_warnings target)
     target_compile_options(${target} PRIVATE
       -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
       -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
-      -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough)
+      -Wdouble-promotion -Wformat=2 -Wimplicit-fallthrough
+      # A switch over an enum names every value: a command or a case added
+      # later fails to build where it is left out.
+      -Werror=switch)
     if(VELMORA_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -100,13 +100,21 @@ DisplaySettings ReadDisplaySettings(const IniText& text) {
     return settings;
 }
 
-std::optional<DisplaySettings> LoadDisplaySettings(const fs::path& settingsPath) {
+std::optional<IniText> LoadSettingsText(const fs::path& settingsPath) {
     // One open decides and reads: whether a file is there, and its bytes.
     textfile::SettingsRead read = textfile::ReadSettingsFile(settingsPath);
     if (!read.found || read.tooLarge) {
         return std::nullopt;
     }
-    return ReadDisplaySettings(IniText(std::move(read.bytes)));
+    return IniText(std::move(read.bytes));
+}
+
+std::optional<DisplaySettings> LoadDisplaySettings(const fs::path& settingsPath) {
+    const std::optional<IniText> text = LoadSettingsText(settingsPath);
+    if (!text) {
+        return std::nullopt;
+    }
+    return ReadDisplaySettings(*text);
 }
 
 WriteResult WriteFontKeys(const fs::path& settingsPath, Field field, const FontKeys& font) {

@@ -103,6 +103,11 @@ struct DisplaySettings {
 // All twelve keys of a settings text, defaults for the missing ones.
 DisplaySettings ReadDisplaySettings(const IniText& text);
 
+// The settings file's text at start-up: nullopt when no regular file stands
+// at the path or it is over textfile::kSettingsFileLimit; an empty text when
+// it cannot be read.
+std::optional<IniText> LoadSettingsText(const std::filesystem::path& settingsPath);
+
 // The settings at start-up: nullopt when no regular file stands at the path
 // or it is over textfile::kSettingsFileLimit (the fields keep their designed
 // look); otherwise every key, with defaults for those missing (also when the

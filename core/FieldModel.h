@@ -59,11 +59,16 @@ struct FieldParts {
 // One field while the program runs.
 struct FieldModel {
     FieldModel(const FieldDescription& about, FieldParts screen)
-        : description(about), parts(screen), carry(about.carryStart) {}
+        : description(about), parts(screen), carry(about.carryStart),
+          scrollBars(about.designedScrollBars) {}
 
     const FieldDescription& description;
     FieldParts parts;
     std::int32_t carry;
+    // What the field shows: VerticalOnly while its lines wrap.
+    settings::ScrollBars scrollBars;
+    // Hidden by "Hide" (its "Show" offered in the column).
+    bool latent = false;
     // The colour values the settings file gets: the dialogs start from them,
     // and a field in its designed look has the system colours.
     settings::ColorValue fontColor = settings::kWindowTextColor;

@@ -1,8 +1,10 @@
 // Everything the window's commands ask of the system besides the fields:
 // message boxes, the file, font and colour dialogs, the wait cursor, the
-// event queue, the keyboard, the web browser and the window itself.
+// event queue, the keyboard, the web browser, the menus' check marks and
+// the window itself.
 #pragma once
 
+#include "Commands.h"
 #include "DisplaySettings.h"
 
 #include <any>
@@ -75,6 +77,9 @@ class Platform {
 
     // Opens the address in the web browser; a failure is not reported.
     virtual void OpenWebAddress(std::string_view address) = 0;
+
+    // The check mark of a checkable command's menu item (Commands.h).
+    virtual void SetChecked(Command command, bool checked) = 0;
 
     // The main window: to the front and active; closed; the help window
     // shown modally.

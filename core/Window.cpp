@@ -30,10 +30,94 @@ void Window::Start(const fs::path& settingsFolder) {
     settingsFolder_ = settingsFolder;
     // Whatever goes wrong with the settings, the window starts: in its
     // designed look, after the message.
-    Command([this] { ApplySettings(); });
+    Guarded([this] { ApplySettings(); });
+    ShowCheckMarks();
 }
 
-void Window::Command(const std::function<void()>& body) {
+void Window::Run(Command command) {
+    // Every command is named here, so that the compiler finds one that is
+    // left out. The gate inside each refuses them all while "Cipher" works.
+    switch (command) {
+    case Command::OpenText:
+        Open(FieldId::Text);
+        break;
+    case Command::SaveText:
+        Save(FieldId::Text);
+        break;
+    case Command::FontText:
+        ChooseFont(FieldId::Text);
+        break;
+    case Command::ColorText:
+        ChooseColor(FieldId::Text);
+        break;
+    case Command::CarryText:
+        SwitchCarry(FieldId::Text);
+        break;
+    case Command::OpenCode:
+        Open(FieldId::Code);
+        break;
+    case Command::SaveCode:
+        Save(FieldId::Code);
+        break;
+    case Command::FontCode:
+        ChooseFont(FieldId::Code);
+        break;
+    case Command::ColorCode:
+        ChooseColor(FieldId::Code);
+        break;
+    case Command::CarryCode:
+        SwitchCarry(FieldId::Code);
+        break;
+    case Command::Help:
+        Help();
+        break;
+    case Command::ProgramSite:
+        ProgramSite();
+        break;
+    case Command::Cipher:
+        Cipher();
+        break;
+    case Command::Decode:
+        Decode();
+        break;
+    case Command::AllocateText:
+        Allocate(FieldId::Text);
+        break;
+    case Command::HideText:
+        Hide(FieldId::Text);
+        break;
+    case Command::ShowText:
+        Show(FieldId::Text);
+        break;
+    case Command::HideOrShowText:
+        HideOrShow(FieldId::Text);
+        break;
+    case Command::ClearText:
+        Clear(FieldId::Text);
+        break;
+    case Command::HideCode:
+        Hide(FieldId::Code);
+        break;
+    case Command::ShowCode:
+        Show(FieldId::Code);
+        break;
+    case Command::HideOrShowCode:
+        HideOrShow(FieldId::Code);
+        break;
+    case Command::AllocateCode:
+        Allocate(FieldId::Code);
+        break;
+    case Command::ClearCode:
+        Clear(FieldId::Code);
+        break;
+    case Command::Close:
+        Close();
+        break;
+    }
+    ShowCheckMarks();
+}
+
+void Window::Guarded(const std::function<void()>& body) {
     // "Cipher" lets events run between its blocks; a command that arrives
     // then is dropped, so nothing can change what it reads or rebuild the
     // code table under it.
@@ -56,6 +140,7 @@ void Window::Command(const std::function<void()>& body) {
 }
 
 void Window::SetLatent(FieldModel& model, bool latent) {
+    model.latent = latent;
     model.parts.field.SetVisible(!latent);
     model.parts.caption.SetVisible(!latent);
     model.parts.latentCaption.SetVisible(latent);
@@ -64,15 +149,22 @@ void Window::SetLatent(FieldModel& model, bool latent) {
 }
 
 void Window::Hide(FieldId id) {
-    Command([this, id] { SetLatent(ModelOf(id), true); });
+    Guarded([this, id] { SetLatent(ModelOf(id), true); });
 }
 
 void Window::Show(FieldId id) {
-    Command([this, id] { SetLatent(ModelOf(id), false); });
+    Guarded([this, id] { SetLatent(ModelOf(id), false); });
+}
+
+void Window::HideOrShow(FieldId id) {
+    Guarded([this, id] {
+        FieldModel& model = ModelOf(id);
+        SetLatent(model, !model.latent);
+    });
 }
 
 void Window::Allocate(FieldId id) {
-    Command([this, id] {
+    Guarded([this, id] {
         Field& field = ModelOf(id).field();
         if (!field.TakeFocus()) {
             throw CommandError(std::string(kCannotFocus));
@@ -82,7 +174,7 @@ void Window::Allocate(FieldId id) {
 }
 
 void Window::Clear(FieldId id) {
-    Command([this, id] {
+    Guarded([this, id] {
         FieldModel& model = ModelOf(id);
         model.field().SetText({});
         if (id == FieldId::Code) {
@@ -94,21 +186,21 @@ void Window::Clear(FieldId id) {
 }
 
 void Window::Close() {
-    Command([this] { platform_.CloseWindow(); });
+    Guarded([this] { platform_.CloseWindow(); });
 }
 
 void Window::Help() {
-    Command([this] { platform_.ShowHelp(); });
+    Guarded([this] { platform_.ShowHelp(); });
 }
 
 void Window::ProgramSite() {
     // Whether a browser opens is the desktop's business; a failure is not
     // reported.
-    Command([this] { platform_.OpenWebAddress(kWebAddress); });
+    Guarded([this] { platform_.OpenWebAddress(kWebAddress); });
 }
 
 void Window::Open(FieldId id) {
-    Command([this, id] {
+    Guarded([this, id] {
         FieldModel& model = ModelOf(id);
         if (const std::optional<fs::path> name = dialogs_.OpenFile(model.description.fileRole)) {
             LoadFile(model, *name);
@@ -117,7 +209,7 @@ void Window::Open(FieldId id) {
 }
 
 void Window::Save(FieldId id) {
-    Command([this, id] { SaveFile(ModelOf(id)); });
+    Guarded([this, id] { SaveFile(ModelOf(id)); });
 }
 
 // On a failure the field keeps its text and the code field its flag, and the
@@ -163,7 +255,7 @@ void Window::SaveFile(const FieldModel& model) {
 }
 
 void Window::DropFiles(const std::vector<fs::path>& paths) {
-    Command([this, &paths] {
+    Guarded([this, &paths] {
         platform_.RaiseWindow();
         if (paths.empty()) {
             return;

@@ -1,6 +1,7 @@
 // The main window's commands, apart from any toolkit: a front-end builds the
-// widgets, hands their parts to a Window, and forwards each click, menu item
-// and drop to the command of the same meaning here.
+// widgets and its menus from the command table (Commands.h), hands their
+// parts to a Window, and forwards each click, menu item and shortcut as a
+// Command to Run, and each drop to DropFiles.
 //
 // Every command runs through one gate: none starts while "Cipher" works
 // (it lets the front-end process events between its blocks), and an error
@@ -8,11 +9,14 @@
 // box holding the error's text; the window goes on as before.
 #pragma once
 
+#include "CipherFlow.h"
+#include "Commands.h"
 #include "DisplaySettings.h"
 #include "Field.h"
 #include "FieldModel.h"
 #include "FileDialogs.h"
 #include "Platform.h"
+#include "WindowOptions.h"
 
 #include "Cipher.h"
 
@@ -36,10 +40,15 @@ class Window {
     Window& operator=(const Window&) = delete;
 
     // At start: both fields empty, the settings file looked for in the
-    // current folder (or in `settingsFolder`) and applied.
+    // current folder (or in `settingsFolder`) and applied, and every check
+    // mark of the menus set.
     void Start();
     void Start(const std::filesystem::path& settingsFolder);
 
+    // Runs the command, then sets the check marks of the menus to match.
+    void Run(Command command);
+
+    // The commands one by one, as Run calls them.
     // "Open" and "Save" of a field.
     void Open(FieldId id);
     void Save(FieldId id);
@@ -49,6 +58,8 @@ class Window {
     // "Hide", "Show", "Allocate" (select all) and "Clear" of a field.
     void Hide(FieldId id);
     void Show(FieldId id);
+    // Whichever of "Hide" and "Show" the field offers now.
+    void HideOrShow(FieldId id);
     void Allocate(FieldId id);
     void Clear(FieldId id);
     // "Font", "Color" and "Carry" of a field, written at once to the
@@ -73,6 +84,9 @@ class Window {
     bool MayClose() const { return !cipherRunning_; }
 
     const FieldModel& Model(FieldId id) const { return id == FieldId::Text ? text_ : code_; }
+    // Whether a checkable command's menu item shows its check mark: "Carry"
+    // while the field's lines wrap, a window option while it is on.
+    bool Checked(Command command) const;
     // The settings file, once Start has found its folder.
     std::filesystem::path SettingsFile() const;
 
@@ -81,13 +95,17 @@ class Window {
 
   private:
     FieldModel& ModelOf(FieldId id) { return id == FieldId::Text ? text_ : code_; }
-    void Command(const std::function<void()>& body);
-    bool ApplyTableRule();
+    void Guarded(const std::function<void()>& body);
+    void ShowCheckMarks();
+    // The command of a window option (a row with a settings key, see
+    // WindowOptions.h): Run's case for it calls this.
+    void SwitchOption(Command command);
     void RunCipher();
     void RunDecode();
     void LoadFile(FieldModel& model, const std::filesystem::path& name);
     void SaveFile(const FieldModel& model);
     void ApplySettings();
+    void ApplyScrollBars(FieldModel& model, settings::ScrollBars bars);
     void ApplyFieldSettings(FieldModel& model, const settings::FieldSettings& values);
     void SetLatent(FieldModel& model, bool latent);
     void CheckWritten(const settings::WriteResult& result) const;
@@ -98,6 +116,7 @@ class Window {
     Platform& platform_;
     FileDialogs dialogs_;
     CodeTable codeTable_;
+    WindowOptions options_;
     std::filesystem::path settingsFolder_;
     bool cipherRunning_ = false;
     std::function<void()> betweenBlocksHook_;

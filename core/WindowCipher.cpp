@@ -1,104 +1,97 @@
-// "Cipher" and "Decode": the window's side of the cipher engine.
+// "Cipher" and "Decode": the window's side of the cipher flow.
 #include "Window.h"
 
-#include "Messages.h"
-#include "ScopeExit.h"
-
 namespace velmora::core {
+namespace {
 
-void Window::Cipher() {
-    Command([this] { RunCipher(); });
-}
+// The flow as the window runs it: the code and its modified flag come from
+// the code field, messages go to message boxes, the hourglass shows while
+// the engine works.
+class WindowFlow final : public FlowHooks {
+  public:
+    WindowFlow(Field& text, Field& code, Platform& platform, bool& cipherRunning,
+               const std::function<void()>& betweenBlocksHook)
+        : text_(text), code_(code), platform_(platform), cipherRunning_(cipherRunning),
+          betweenBlocksHook_(betweenBlocksHook) {}
 
-void Window::Decode() {
-    Command([this] { RunDecode(); });
-}
+    bool CodeChanged() override { return code_.Modified(); }
+    std::u16string Code() override { return code_.Text(); }
+    void CodeTaken() override { code_.SetModified(false); }
+    void Refuse(std::string_view message) override { platform_.ShowMessage(message); }
 
-// Builds the code table when the code has changed since the last build (or
-// there is none yet); an unchanged code serves any number of commands.
-// False when there is no code or it is too long: the command ends.
-bool Window::ApplyTableRule() {
-    Field& code = code_.field();
-    if (!code.Modified() && codeTable_.Built()) {
-        return true;
+    void BeginWork(Work work) override {
+        platform_.BeginWait();
+        if (work == Work::Cipher) {
+            // Events run between blocks: until the end no command may start
+            // (see Window::Guarded) and neither field may be edited, so the
+            // code, its table and the text stay what this command read.
+            cipherRunning_ = true;
+            text_.SetReadOnly(true);
+            code_.SetReadOnly(true);
+        }
     }
-    {
-        const WaitCursor wait(platform_);
-        std::u16string text = code.Text();
-        const ScopeExit wipe([&text] { SecureWipe(text.data(), text.size() * sizeof(char16_t)); });
-        BuildCodeDigits(codeTable_, text);
+    void EndWork(Work work) override {
+        if (work == Work::Cipher) {
+            code_.SetReadOnly(false);
+            text_.SetReadOnly(false);
+            cipherRunning_ = false;
+        }
+        platform_.EndWait();
     }
-    if (codeTable_.CodeMissing) {
-        platform_.ShowMessage(kNoCode);
-        return false;
-    }
-    if (codeTable_.CodeTooLong) {
-        platform_.ShowMessage(kCodeTooLong);
-        return false;
-    }
-    code.SetModified(false);
-    return true;
-}
-
-void Window::RunCipher() {
-    std::u16string text = text_.field().Text();
-    if (text.empty() || !ApplyTableRule()) {
-        return;
-    }
-
-    const WaitCursor wait(platform_);
-    // Events run between blocks: until the end no command may start (see
-    // Command) and neither field may be edited, so the code, its table and
-    // the text stay what this command read.
-    cipherRunning_ = true;
-    text_.field().SetReadOnly(true);
-    code_.field().SetReadOnly(true);
-    const ScopeExit running([this] {
-        code_.field().SetReadOnly(false);
-        text_.field().SetReadOnly(false);
-        cipherRunning_ = false;
-    });
-
-    // The engine pauses between the passes over the figures of a text of
-    // more than one block; such a text pauses once more before the field
-    // takes the result, so that a huge one never freezes the window.
-    bool paused = false;
-    const auto pause = [this, &paused] {
-        paused = true;
-        platform_.ProcessPendingEvents();
-    };
-    const auto betweenBlocks = [this] {
+    void BetweenBlocks() override {
         platform_.ProcessPendingEvents();
         if (betweenBlocksHook_) {
             betweenBlocksHook_();
         }
-    };
-    std::u16string shown =
-        CipherTextFormatted(codeTable_, text, lines_.Checked(), betweenBlocks, pause);
-    std::u16string().swap(text); // freed before the field takes the result
-    if (paused) {
+    }
+    // The engine pauses between the passes over the figures of a text of
+    // more than one block; such a text pauses once more before the field
+    // takes the result, so that a huge one never freezes the window.
+    void BetweenPasses() override {
+        paused_ = true;
         platform_.ProcessPendingEvents();
     }
-    text_.field().SetText(std::move(shown));
+    void Ciphered() override {
+        if (paused_) {
+            platform_.ProcessPendingEvents();
+        }
+    }
+
+  private:
+    Field& text_;
+    Field& code_;
+    Platform& platform_;
+    bool& cipherRunning_;
+    const std::function<void()>& betweenBlocksHook_;
+    bool paused_ = false;
+};
+
+} // namespace
+
+void Window::Cipher() {
+    Guarded([this] { RunCipher(); });
+}
+
+void Window::Decode() {
+    Guarded([this] { RunDecode(); });
+}
+
+void Window::RunCipher() {
+    WindowFlow flow(text_.field(), code_.field(), platform_, cipherRunning_, betweenBlocksHook_);
+    FlowResult result =
+        CipherFlow(codeTable_, text_.field().Text(), CipherOptions{lines_.Checked()}, flow);
+    if (result.end == FlowResult::End::Done) {
+        text_.field().SetText(std::move(result.text));
+    }
 }
 
 // Processes no events until it ends: the hourglass is the only sign of work.
 void Window::RunDecode() {
-    std::u16string text = text_.field().Text();
-    if (const std::optional<std::string_view> refused = CheckCipheredText(text)) {
-        platform_.ShowMessage(*refused);
-        return;
+    WindowFlow flow(text_.field(), code_.field(), platform_, cipherRunning_, betweenBlocksHook_);
+    FlowResult result = DecodeFlow(codeTable_, text_.field().Text(), flow);
+    if (result.end == FlowResult::End::Done) {
+        text_.field().SetText(std::move(result.text));
     }
-    if (!ApplyTableRule()) {
-        return;
-    }
-    const WaitCursor wait(platform_);
-    std::optional<std::u16string> decoded = DecodeCipheredText(codeTable_, std::move(text));
-    if (!decoded) {
-        platform_.ShowMessage(kNotDecoded);
-        return;
-    }
-    text_.field().SetText(std::move(*decoded));
 }
 
 } // namespace velmora::core

@@ -1,18 +1,20 @@
-// "Font", "Color" and "Carry" of each field, written at once to the settings
-// file, and the settings file applied at start.
+// "Font", "Color" and "Carry" of each field and the window's options, written
+// at once to the settings file; the settings file applied at start; the menus'
+// check marks.
 #include "Window.h"
 
 #include "CommandError.h"
 #include "Messages.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace velmora::core {
 
 using settings::FieldSettings;
 
 void Window::ChooseFont(FieldId id) {
-    Command([this, id] {
+    Guarded([this, id] {
         FieldModel& model = ModelOf(id);
         const std::optional<FontChoice> choice =
             platform_.ChooseFont(model.field().Font(), model.fontColor);
@@ -36,7 +38,7 @@ void Window::ChooseFont(FieldId id) {
 }
 
 void Window::ChooseColor(FieldId id) {
-    Command([this, id] {
+    Guarded([this, id] {
         FieldModel& model = ModelOf(id);
         const std::optional<settings::ColorValue> chosen = platform_.ChooseColor(model.background);
         if (!chosen) {
@@ -51,13 +53,41 @@ void Window::ChooseColor(FieldId id) {
 // The field switches first; a failed write leaves it switched and only the
 // stored value behind.
 void Window::SwitchCarry(FieldId id) {
-    Command([this, id] {
+    Guarded([this, id] {
         FieldModel& model = ModelOf(id);
         model.carry = settings::ToggledCarry(model.carry);
-        model.field().SetScrollBars(model.carry == 1 ? settings::ScrollBars::Both
-                                                     : settings::ScrollBars::VerticalOnly);
+        ApplyScrollBars(model, model.carry == 1 ? settings::ScrollBars::Both
+                                                : settings::ScrollBars::VerticalOnly);
         CheckWritten(settings::WriteCarry(SettingsFile(), id, model.carry));
     });
+}
+
+void Window::SwitchOption(Command command) {
+    Guarded([this, command] {
+        CheckWritten(options_.Switch(SettingsFile(), RowOf(command).settingsKey));
+    });
+}
+
+bool Window::Checked(Command command) const {
+    if (command == Command::CarryText || command == Command::CarryCode) {
+        const FieldModel& model =
+            Model(command == Command::CarryText ? FieldId::Text : FieldId::Code);
+        return model.scrollBars == settings::ScrollBars::VerticalOnly;
+    }
+    return options_.On(RowOf(command).settingsKey);
+}
+
+void Window::ShowCheckMarks() {
+    for (const CommandRow& row : CommandTable()) {
+        if (row.checkable) {
+            platform_.SetChecked(row.command, Checked(row.command));
+        }
+    }
+}
+
+void Window::ApplyScrollBars(FieldModel& model, settings::ScrollBars bars) {
+    model.field().SetScrollBars(bars);
+    model.scrollBars = bars;
 }
 
 void Window::CheckWritten(const settings::WriteResult& result) const {
@@ -79,18 +109,27 @@ std::filesystem::path Window::SettingsFile() const {
 // Once the file exists, every font and colour comes from it: a missing key
 // gives its default, not the designed look.
 void Window::ApplySettings() {
-    const std::optional<settings::DisplaySettings> stored =
-        settings::LoadDisplaySettings(SettingsFile());
-    if (!stored) {
+    // One read serves the fields and the window's options.
+    const std::optional<settings::IniText> text = settings::LoadSettingsText(SettingsFile());
+    if (!text) {
         return;
     }
+    std::vector<std::string_view> optionKeys;
+    for (const CommandRow& row : CommandTable()) {
+        if (!row.settingsKey.empty()) {
+            optionKeys.push_back(row.settingsKey);
+        }
+    }
+    options_.Read(*text, optionKeys);
+
+    const settings::DisplaySettings stored = settings::ReadDisplaySettings(*text);
     for (FieldModel* model : {&text_, &code_}) {
-        ApplyFieldSettings(*model, (*stored)[model->description.id]);
+        ApplyFieldSettings(*model, stored[model->description.id]);
     }
     for (FieldModel* model : {&text_, &code_}) {
-        const std::int32_t carry = (*stored)[model->description.id].carry;
+        const std::int32_t carry = stored[model->description.id].carry;
         if (const std::optional<settings::ScrollBars> bars = settings::ScrollBarsForCarry(carry)) {
-            model->field().SetScrollBars(*bars);
+            ApplyScrollBars(*model, *bars);
         }
         model->carry = carry;
     }

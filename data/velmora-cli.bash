@@ -40,7 +40,7 @@ _velmora_cli() {
 
     if [[ -z $ended && $cur == -* ]]; then
         local options=()
-        [[ -z $command ]] && options+=(--help --version)
+        [[ -z $command ]] && options+=(-h --help --version)
         [[ -z $code_file ]] && options+=(--code-file)
         [[ -z $output ]] && options+=(-o --output)
         [[ -z $lines && $command != decode ]] && options+=(--lines)

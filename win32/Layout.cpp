@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace velmora::win32 {
 
 namespace {
+
+using enum core::Command;
 
 constexpr unsigned kUpperCommand = kAnchorLeft | kAnchorTop;
 constexpr unsigned kLowerCommand = kAnchorLeft | kAnchorBottom;
@@ -52,40 +55,35 @@ constexpr std::array kParts{
          true},
 
     Part{kIdOpenText, PartKind::Command, L"Open", Command(18, 20), kUpperCommand, true, kWindowText,
-         L"File dragging the Left button"},
-    Part{kIdSaveText, PartKind::Command, L"Save", Command(18, 46), kUpperCommand, true},
-    Part{kIdCipher, PartKind::Command, L"Cipher", Command(18, 72), kUpperCommand, true, kNavy},
-    Part{kIdDecode, PartKind::Command, L"Decode", Command(18, 98), kUpperCommand, true, kNavy},
-    Part{kIdAllocateText, PartKind::Command, L"Allocate", Command(18, 124), kUpperCommand, true},
-    Part{kIdHideText, PartKind::Command, L"Hide", Command(18, 150), kUpperCommand, true},
-    Part{kIdShowText, PartKind::Command, L"Show", Command(18, 150), kUpperCommand, false},
-    Part{kIdClearText, PartKind::Command, L"Clear", Command(18, 176), kUpperCommand, true},
+         L"File dragging the Left button", OpenText},
+    Part{kIdSaveText, PartKind::Command, L"Save", Command(18, 46), kUpperCommand, true, kWindowText,
+         nullptr, SaveText},
+    Part{kIdCipher, PartKind::Command, L"Cipher", Command(18, 72), kUpperCommand, true, kNavy,
+         nullptr, Cipher},
+    Part{kIdDecode, PartKind::Command, L"Decode", Command(18, 98), kUpperCommand, true, kNavy,
+         nullptr, Decode},
+    Part{kIdAllocateText, PartKind::Command, L"Allocate", Command(18, 124), kUpperCommand, true,
+         kWindowText, nullptr, AllocateText},
+    Part{kIdHideText, PartKind::Command, L"Hide", Command(18, 150), kUpperCommand, true,
+         kWindowText, nullptr, HideText},
+    Part{kIdShowText, PartKind::Command, L"Show", Command(18, 150), kUpperCommand, false,
+         kWindowText, nullptr, ShowText},
+    Part{kIdClearText, PartKind::Command, L"Clear", Command(18, 176), kUpperCommand, true,
+         kWindowText, nullptr, ClearText},
     Part{kIdOpenCode, PartKind::Command, L"Open", Command(12, 243), kLowerCommand, true,
-         kWindowText, L"File dragging, the Left button + Ctrl "},
-    Part{kIdSaveCode, PartKind::Command, L"Save", Command(12, 269), kLowerCommand, true},
-    Part{kIdHideCode, PartKind::Command, L"Hide", Command(12, 295), kLowerCommand, true},
-    Part{kIdShowCode, PartKind::Command, L"Show", Command(12, 295), kLowerCommand, false},
-    Part{kIdAllocateCode, PartKind::Command, L"Allocate", Command(12, 321), kLowerCommand, true},
-    Part{kIdClearCode, PartKind::Command, L"Clear", Command(12, 347), kLowerCommand, true},
-    Part{kIdClose, PartKind::Command, L"Close", Command(12, 386), kLowerCommand, true, kRed},
-};
-
-constexpr std::array kMenu{
-    MenuItem{0, L" Text"},
-    MenuItem{kMenuOpenText, L" Open"},
-    MenuItem{kMenuSaveText, L" Save"},
-    MenuItem{kMenuFontText, L"Font"},
-    MenuItem{kMenuColorText, L"Color"},
-    MenuItem{kMenuCarryText, L"Carry"},
-    MenuItem{0, L"Code"},
-    MenuItem{kMenuOpenCode, L"Open"},
-    MenuItem{kMenuSaveCode, L"Save"},
-    MenuItem{kMenuFontCode, L"Font"},
-    MenuItem{kMenuColorCode, L"Color"},
-    MenuItem{kMenuCarryCode, L"Carry"},
-    MenuItem{0, L"Help"},
-    MenuItem{kMenuHelp, L"Help"},
-    MenuItem{kMenuProgramSite, L"Program site"},
+         kWindowText, L"File dragging, the Left button + Ctrl ", OpenCode},
+    Part{kIdSaveCode, PartKind::Command, L"Save", Command(12, 269), kLowerCommand, true,
+         kWindowText, nullptr, SaveCode},
+    Part{kIdHideCode, PartKind::Command, L"Hide", Command(12, 295), kLowerCommand, true,
+         kWindowText, nullptr, HideCode},
+    Part{kIdShowCode, PartKind::Command, L"Show", Command(12, 295), kLowerCommand, false,
+         kWindowText, nullptr, ShowCode},
+    Part{kIdAllocateCode, PartKind::Command, L"Allocate", Command(12, 321), kLowerCommand, true,
+         kWindowText, nullptr, AllocateCode},
+    Part{kIdClearCode, PartKind::Command, L"Clear", Command(12, 347), kLowerCommand, true,
+         kWindowText, nullptr, ClearCode},
+    Part{kIdClose, PartKind::Command, L"Close", Command(12, 386), kLowerCommand, true, kRed,
+         nullptr, Close},
 };
 
 } // namespace
@@ -100,8 +98,12 @@ const Part* FindPart(int id) {
     return found == kParts.end() ? nullptr : &*found;
 }
 
-std::span<const MenuItem> DesignedMenu() {
-    return kMenu;
+std::optional<core::Command> CommandOfId(int id) {
+    const auto count = static_cast<int>(core::CommandTable().size());
+    if (id < kFirstCommandId || id >= kFirstCommandId + count) {
+        return std::nullopt;
+    }
+    return core::CommandTable()[static_cast<std::size_t>(id - kFirstCommandId)].command;
 }
 
 } // namespace velmora::win32

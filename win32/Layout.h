@@ -5,11 +5,14 @@
 
 #include "Geometry.h"
 
+#include "core/Commands.h"
+
+#include <optional>
 #include <span>
 
 namespace velmora::win32 {
 
-// Child window identifiers, also the command identifiers of the labels.
+// Child window identifiers; a label's clicks arrive under its identifier.
 enum ControlId : int {
     kIdTextField = 1001, // the text field
     kIdCodeField,        // the code field
@@ -35,21 +38,14 @@ enum ControlId : int {
     kIdClose,
 };
 
-// Menu item identifiers.
-enum MenuId : int {
-    kMenuOpenText = 2001,
-    kMenuSaveText,
-    kMenuFontText,
-    kMenuColorText,
-    kMenuCarryText,
-    kMenuOpenCode,
-    kMenuSaveCode,
-    kMenuFontCode,
-    kMenuColorCode,
-    kMenuCarryCode,
-    kMenuHelp,
-    kMenuProgramSite,
-};
+// The identifier of a command's menu item and shortcut: the command's
+// number above every child window's.
+inline constexpr int kFirstCommandId = 2001;
+constexpr int CommandId(core::Command command) {
+    return kFirstCommandId + static_cast<int>(command);
+}
+// The command of a menu item's or shortcut's identifier; nullopt for none.
+std::optional<core::Command> CommandOfId(int id);
 
 inline constexpr Size kClientSize{644, 412};
 inline constexpr Size kMinimumWindowSize{660, 470};
@@ -77,6 +73,7 @@ struct Part {
     bool visibleAtStart;
     unsigned long color = kWindowText;
     const wchar_t* hint = nullptr;
+    core::Command command = core::Command::Close; // what a command label runs
 };
 
 // In the order of creation, which is the order of the Tab key for the parts
@@ -85,13 +82,5 @@ std::span<const Part> DesignedParts();
 
 // The part with this identifier, or nullptr.
 const Part* FindPart(int id);
-
-struct MenuItem {
-    int id; // 0 for a menu of the bar
-    const wchar_t* caption;
-};
-
-// The menu bar: each menu followed by its items.
-std::span<const MenuItem> DesignedMenu();
 
 } // namespace velmora::win32

@@ -3,9 +3,12 @@
 #include "WindowProcedure.h"
 
 #include "ViewField.h"
+#include "WideText.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
+
+#include <vector>
 
 namespace velmora::win32 {
 
@@ -15,8 +18,27 @@ constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // The Tab key moves between the parts that take the focus.
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 
-bool IsCommand(int id) {
-    return id >= kIdOpenText && id <= kIdClose;
+// A menu item's text: its caption, and its shortcut after a tab.
+std::wstring MenuText(const core::CommandRow& row) {
+    std::wstring text = WideFromUtf8(row.menuCaption);
+    if (row.shortcut.Exists())
+        text += L"\t" + WideFromUtf8(core::ShortcutText(row.shortcut));
+    return text;
+}
+
+ACCEL ShortcutEntry(const core::CommandRow& row) {
+    const core::Shortcut& key = row.shortcut;
+    ACCEL entry{};
+    entry.fVirt = FVIRTKEY;
+    if (key.functionKey != 0) {
+        entry.key = static_cast<WORD>(VK_F1 + key.functionKey - 1);
+    } else {
+        // The virtual key of a letter is its capital's code.
+        entry.key = static_cast<WORD>(key.letter);
+        entry.fVirt = static_cast<BYTE>(entry.fVirt | FCONTROL | (key.shift ? FSHIFT : 0));
+    }
+    entry.cmd = static_cast<WORD>(CommandId(row.command));
+    return entry;
 }
 
 DWORD PartStyle(const Part& part) {
@@ -60,6 +82,8 @@ MainWindow::MainWindow() : aqua_(CreateSolidBrush(kAqua)) {}
 MainWindow::~MainWindow() {
     if (window_ != nullptr)
         DestroyWindow(window_);
+    if (shortcuts_ != nullptr)
+        DestroyAcceleratorTable(shortcuts_);
 }
 
 bool MainWindow::Create(HINSTANCE instance) {
@@ -97,12 +121,22 @@ bool MainWindow::LinesChecked() const {
     return IsDlgButtonChecked(window_, kIdLines) == BST_CHECKED;
 }
 
+bool MainWindow::TakeShortcut(MSG& message) const {
+    return shortcuts_ != nullptr && TranslateAcceleratorW(window_, shortcuts_, &message) != 0;
+}
+
+void MainWindow::SetChecked(core::Command command, bool checked) {
+    CheckMenuItem(GetMenu(window_), static_cast<UINT>(CommandId(command)),
+                  static_cast<UINT>(MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED)));
+}
+
 LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         dpi_ = WindowDpi(window_);
         MakeFonts();
         CreateMenuBar();
+        CreateShortcuts();
         CreateParts();
         CreateHints();
         ApplyFonts();
@@ -130,10 +164,17 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
-        const bool fromMenu = lParam == 0 && HIWORD(wParam) == 0;
-        const bool labelClick = IsCommand(id) && HIWORD(wParam) == STN_CLICKED;
-        if ((fromMenu || labelClick) && onCommand_)
-            onCommand_(id);
+        if (!onCommand_)
+            return 0;
+        // A menu item (0) or a shortcut (1) comes without a window.
+        if (lParam == 0 && (HIWORD(wParam) == 0 || HIWORD(wParam) == 1)) {
+            if (const std::optional<core::Command> command = CommandOfId(id))
+                onCommand_(*command);
+            return 0;
+        }
+        const Part* part = FindPart(id);
+        if (part != nullptr && part->kind == PartKind::Command && HIWORD(wParam) == STN_CLICKED)
+            onCommand_(part->command);
         return 0;
     }
     case WM_DROPFILES:
@@ -167,17 +208,26 @@ void MainWindow::CreateParts() {
 
 void MainWindow::CreateMenuBar() {
     const HMENU bar = CreateMenu();
-    HMENU current = nullptr;
-    for (const MenuItem& item : DesignedMenu()) {
-        if (item.id == 0) {
-            current = CreatePopupMenu();
-            AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(current),
-                        item.caption);
-        } else {
-            AppendMenuW(current, MF_STRING, static_cast<UINT_PTR>(item.id), item.caption);
+    for (const core::MenuRow& menu : core::MenuBar()) {
+        const HMENU items = CreatePopupMenu();
+        AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(items),
+                    WideFromUtf8(menu.caption).c_str());
+        for (const core::CommandRow& row : core::CommandTable()) {
+            if (row.menu == menu.menu)
+                AppendMenuW(items, MF_STRING, static_cast<UINT_PTR>(CommandId(row.command)),
+                            MenuText(row).c_str());
         }
     }
     SetMenu(window_, bar);
+}
+
+void MainWindow::CreateShortcuts() {
+    std::vector<ACCEL> entries;
+    for (const core::CommandRow& row : core::CommandTable()) {
+        if (row.shortcut.Exists())
+            entries.push_back(ShortcutEntry(row));
+    }
+    shortcuts_ = CreateAcceleratorTableW(entries.data(), static_cast<int>(entries.size()));
 }
 
 void MainWindow::CreateHints() {

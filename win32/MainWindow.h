@@ -1,7 +1,9 @@
 // The main window: the aqua panel with the two fields, their captions, the
-// "Lines" check box, the column of command labels and the menu bar. It lays
-// its parts out, scales them to the monitor and keeps them to their anchors;
-// what a command does is decided elsewhere, the window only reports it.
+// "Lines" check box, the column of command labels and the menu bar drawn
+// from the core's command table, with the table's keyboard shortcuts. It
+// lays its parts out, scales them to the monitor and keeps them to their
+// anchors; what a command does is decided elsewhere, the window only
+// reports it.
 #pragma once
 
 #include "Gdi.h"
@@ -21,8 +23,8 @@ class MainWindow {
     static constexpr wchar_t kClassName[] = L"VelmoraMainWindow";
     static constexpr wchar_t kCaption[] = L"Velmora 3";
 
-    // A label or menu item was clicked: its ControlId or MenuId.
-    using CommandHandler = std::function<void(int id)>;
+    // A label or menu item was clicked, or a shortcut pressed.
+    using CommandHandler = std::function<void(core::Command command)>;
     // Files were dropped onto the window: all their names, in order.
     using DropHandler = std::function<void(const std::vector<std::wstring>& names)>;
 
@@ -35,6 +37,10 @@ class MainWindow {
     bool Create(HINSTANCE instance);
     void Show(int showCommand);
     HWND Handle() const { return window_; }
+    // True when the message was one of the window's shortcuts and has been
+    // sent on as its command: every loop that takes the main window's
+    // messages asks this first.
+    bool TakeShortcut(MSG& message) const;
     HWND PartWindow(int id) const { return GetDlgItem(window_, id); }
     unsigned Dpi() const { return dpi_; }
 
@@ -51,6 +57,8 @@ class MainWindow {
     // Shows or hides one part (a field, a caption or a command label).
     void ShowPart(int id, bool visible);
     bool LinesChecked() const;
+    // The check mark of a command's menu item.
+    void SetChecked(core::Command command, bool checked);
 
   private:
     template <class Owner> friend LRESULT CALLBACK OwnedWindowProcedure(HWND, UINT, WPARAM, LPARAM);
@@ -58,6 +66,7 @@ class MainWindow {
 
     void CreateParts();
     void CreateMenuBar();
+    void CreateShortcuts();
     void CreateHints();
     void MakeFonts();
     void ApplyFonts();
@@ -71,6 +80,7 @@ class MainWindow {
 
     HWND window_ = nullptr;
     HWND hints_ = nullptr;
+    HACCEL shortcuts_ = nullptr;
     unsigned dpi_ = 96;
     bool busy_ = false;
     FontHandle windowFont_;

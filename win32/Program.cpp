@@ -9,55 +9,6 @@ namespace velmora::win32 {
 
 namespace {
 
-using core::FieldId;
-using CommandOfField = void (core::Window::*)(FieldId);
-using PlainCommand = void (core::Window::*)();
-
-struct FieldCommand {
-    int id;
-    CommandOfField command;
-    FieldId field;
-};
-
-// A label and its menu twin run the same command.
-constexpr FieldCommand kFieldCommands[] = {
-    {kIdOpenText, &core::Window::Open, FieldId::Text},
-    {kMenuOpenText, &core::Window::Open, FieldId::Text},
-    {kIdSaveText, &core::Window::Save, FieldId::Text},
-    {kMenuSaveText, &core::Window::Save, FieldId::Text},
-    {kIdAllocateText, &core::Window::Allocate, FieldId::Text},
-    {kIdHideText, &core::Window::Hide, FieldId::Text},
-    {kIdShowText, &core::Window::Show, FieldId::Text},
-    {kIdClearText, &core::Window::Clear, FieldId::Text},
-    {kMenuFontText, &core::Window::ChooseFont, FieldId::Text},
-    {kMenuColorText, &core::Window::ChooseColor, FieldId::Text},
-    {kMenuCarryText, &core::Window::SwitchCarry, FieldId::Text},
-    {kIdOpenCode, &core::Window::Open, FieldId::Code},
-    {kMenuOpenCode, &core::Window::Open, FieldId::Code},
-    {kIdSaveCode, &core::Window::Save, FieldId::Code},
-    {kMenuSaveCode, &core::Window::Save, FieldId::Code},
-    {kIdAllocateCode, &core::Window::Allocate, FieldId::Code},
-    {kIdHideCode, &core::Window::Hide, FieldId::Code},
-    {kIdShowCode, &core::Window::Show, FieldId::Code},
-    {kIdClearCode, &core::Window::Clear, FieldId::Code},
-    {kMenuFontCode, &core::Window::ChooseFont, FieldId::Code},
-    {kMenuColorCode, &core::Window::ChooseColor, FieldId::Code},
-    {kMenuCarryCode, &core::Window::SwitchCarry, FieldId::Code},
-};
-
-struct OtherCommand {
-    int id;
-    PlainCommand command;
-};
-
-constexpr OtherCommand kOtherCommands[] = {
-    {kIdCipher, &core::Window::Cipher},
-    {kIdDecode, &core::Window::Decode},
-    {kIdClose, &core::Window::Close},
-    {kMenuHelp, &core::Window::Help},
-    {kMenuProgramSite, &core::Window::ProgramSite},
-};
-
 // The parts that come and go, in the order of the core's FieldParts.
 constexpr int kElementIds[8] = {kIdTextCaption, kIdTextLatent, kIdHideText, kIdShowText,
                                 kIdCodeCaption, kIdCodeLatent, kIdHideCode, kIdShowCode};
@@ -91,7 +42,7 @@ bool Program::Create(HINSTANCE instance, const PlatformFactory& platform) {
     };
     commands_ = std::make_unique<core::Window>(screen, *platform_);
 
-    form1_.SetCommandHandler([this](int id) { Run(id); });
+    form1_.SetCommandHandler([this](core::Command command) { commands_->Run(command); });
     form1_.SetDropHandler([this](const std::vector<std::wstring>& names) {
         std::vector<std::filesystem::path> paths(names.begin(), names.end());
         commands_->DropFiles(paths);
@@ -103,21 +54,6 @@ bool Program::Create(HINSTANCE instance, const PlatformFactory& platform) {
     });
     commands_->Start();
     return true;
-}
-
-void Program::Run(int id) {
-    for (const FieldCommand& entry : kFieldCommands) {
-        if (entry.id == id) {
-            (commands_.get()->*entry.command)(entry.field);
-            return;
-        }
-    }
-    for (const OtherCommand& entry : kOtherCommands) {
-        if (entry.id == id) {
-            (commands_.get()->*entry.command)();
-            return;
-        }
-    }
 }
 
 } // namespace velmora::win32

@@ -1,7 +1,7 @@
 // The program: the main window and the help window joined to the core's
-// commands. Each label, menu item and drop of the window goes to the core's
-// command of the same meaning; the core acts through the fields and the
-// platform given here.
+// commands. Each label, menu item and shortcut of the window goes to the
+// core as its Command, each drop to the core's drop; the core acts through
+// the fields and the platform given here.
 #pragma once
 
 #include "HelpWindow.h"
@@ -57,8 +57,6 @@ class Program {
     ViewField& Field(core::FieldId id) { return id == core::FieldId::Text ? *text_ : *code_; }
 
   private:
-    void Run(int id);
-
     MainWindow form1_;
     HelpWindow form2_;
     std::unique_ptr<core::Platform> platform_;

@@ -163,11 +163,17 @@ void Win32Platform::ProcessPendingEvents() {
             PostQuitMessage(static_cast<int>(message.wParam));
             return;
         }
-        if (IsDialogMessageW(window_.Handle(), &message))
+        // A shortcut goes to the core, which refuses it while "Cipher" runs
+        // rather than let it reach a field.
+        if (window_.TakeShortcut(message) || IsDialogMessageW(window_.Handle(), &message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+}
+
+void Win32Platform::SetChecked(core::Command command, bool checked) {
+    window_.SetChecked(command, checked);
 }
 
 bool Win32Platform::ControlKeyDown() {

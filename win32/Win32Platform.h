@@ -1,6 +1,7 @@
 // What the core asks of the system, done with the Windows interfaces: the
 // message box, the common dialogs, the wait cursor, the message queue, the
-// keyboard, the shell, and the main and help windows.
+// keyboard, the shell, the menus' check marks, and the main and help
+// windows.
 #pragma once
 
 #include "core/Platform.h"
@@ -26,6 +27,7 @@ class Win32Platform : public core::Platform {
     void ProcessPendingEvents() override;
     bool ControlKeyDown() override;
     void OpenWebAddress(std::string_view address) override;
+    void SetChecked(core::Command command, bool checked) override;
     void RaiseWindow() override;
     void CloseWindow() override;
     void ShowHelp() override;

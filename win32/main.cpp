@@ -31,8 +31,9 @@ int Run(HINSTANCE instance, int showCommand) {
 
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        // The Tab key moves through the check box and the two fields.
-        if (IsDialogMessageW(form1.Handle(), &message))
+        // The shortcuts first, before a field takes their keys; the Tab key
+        // moves through the check box and the two fields.
+        if (form1.TakeShortcut(message) || IsDialogMessageW(form1.Handle(), &message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);

@@ -18,6 +18,7 @@
 #include "Tables.h"
 #include "Unicode.h"
 #include "Windows1252.h"
+#include "core/CipherFlow.h"
 #include "core/DroppedFile.h"
 #include "core/Messages.h"
 
@@ -63,26 +64,40 @@ int Say(std::string_view what) {
     return Message;
 }
 
-// The window's table rule: a code changed since the last build, or no table
-// yet, builds the table; no usable code or one too long ends the command.
-bool ApplyTableRule(bool codeChanged) {
-    if (!codeChanged && table.Built()) {
-        code.Release();
-        codeTaken = true;
-        return true;
-    }
-    velmora::BuildCodeDigits(table, code.value);
+// The flow as the page runs it: the page says whether the code has changed,
+// the code comes from its buffer (wiped once the table is built), and the
+// blocks and passes of a long "Cipher" are reported to the page as progress.
+class PageFlow final : public velmora::core::FlowHooks {
+  public:
+    PageFlow(bool codeChanged, int blocks) : codeChanged_(codeChanged), blocks_(blocks) {}
+
+    bool CodeChanged() override { return codeChanged_; }
+    std::u16string Code() override { return velmora::core::HandOver(code.value); }
+    void CodeTaken() override { codeTaken = true; }
+    void Refuse(std::string_view what) override { Say(what); }
+    void BetweenBlocks() override { velmora_progress(++step_, blocks_); }
+    void BetweenPasses() override { velmora_progress(++step_, blocks_); }
+
+  private:
+    bool codeChanged_;
+    int blocks_;
+    int step_ = 0;
+};
+
+// The page's answer for what the flow ended with; the result, if any, in
+// `text`. The code's buffer is wiped whatever the end.
+int Answer(velmora::core::FlowResult&& result) {
     code.Release();
-    if (table.CodeMissing) {
-        Say(velmora::core::kNoCode);
-        return false;
+    switch (result.end) {
+    case velmora::core::FlowResult::End::Done:
+        text.value = std::move(result.text);
+        return Done;
+    case velmora::core::FlowResult::End::Nothing:
+        return Nothing;
+    case velmora::core::FlowResult::End::Refused:
+        return Message;
     }
-    if (table.CodeTooLong) {
-        Say(velmora::core::kCodeTooLong);
-        return false;
-    }
-    codeTaken = true;
-    return true;
+    return Message;
 }
 
 // Runs a command; a failed allocation (or a length beyond any buffer) is the
@@ -99,41 +114,18 @@ template <class Work> int Guarded(Work work) {
     }
 }
 
-int Cipher(bool codeChanged, bool lines) {
+int Cipher(bool codeChanged, const velmora::core::CipherOptions& options) {
     // A field's lines are joined by CR LF, whatever the browser made of them.
     text.value = velmora::textfile::NormalizeLineBreaks(std::move(text.value));
-    if (text.value.empty()) {
-        code.Release();
-        return Nothing;
-    }
-    if (!ApplyTableRule(codeChanged)) {
-        return Message;
-    }
     const int blocks = static_cast<int>(text.value.size() / velmora::tables::TextBlockUnits + 1);
-    int step = 0;
-    const auto between = [&step, blocks] { velmora_progress(++step, blocks); };
-    std::u16string shown = velmora::CipherTextFormatted(table, text.value, lines, between, between);
-    text.Release();
-    text.value = std::move(shown);
-    return Done;
+    PageFlow flow(codeChanged, blocks);
+    return Answer(
+        velmora::core::CipherFlow(table, velmora::core::HandOver(text.value), options, flow));
 }
 
 int Decode(bool codeChanged) {
-    if (const auto refused = velmora::core::CheckCipheredText(text.value)) {
-        code.Release();
-        return Say(*refused);
-    }
-    if (!ApplyTableRule(codeChanged)) {
-        return Message;
-    }
-    std::optional<std::u16string> decoded =
-        velmora::DecodeCipheredText(table, std::move(text.value));
-    if (!decoded) {
-        text.Release();
-        return Say(velmora::core::kNotDecoded);
-    }
-    text.value = std::move(*decoded);
-    return Done;
+    PageFlow flow(codeChanged, 0);
+    return Answer(velmora::core::DecodeFlow(table, std::move(text.value), flow));
 }
 
 // No byte-order mark: read as on a system whose own encoding is UTF-8.
@@ -169,7 +161,11 @@ EMSCRIPTEN_KEEPALIVE char* velmora_bytes(std::size_t n) {
 }
 
 EMSCRIPTEN_KEEPALIVE int velmora_cipher(int codeChanged, int lines) {
-    return Guarded([&] { return Cipher(codeChanged != 0, lines != 0); });
+    return Guarded([&] {
+        velmora::core::CipherOptions options;
+        options.lines = lines != 0;
+        return Cipher(codeChanged != 0, options);
+    });
 }
 
 EMSCRIPTEN_KEEPALIVE int velmora_decode(int codeChanged) {

@@ -71,7 +71,12 @@
   }
 
   const fields = { text: new Field('text', 'text.txt'), code: new Field('code', 'code.txt') };
-  const lines = byId('lines');
+  // The engine's options, each from its check box by name: the one place
+  // that reads them.
+  const optionBoxes = { lines: byId('lines') };
+  function cipherOptions() {
+    return Object.fromEntries(Object.entries(optionBoxes).map(([name, box]) => [name, box.checked]));
+  }
   const progress = byId('progress');
   const progressBar = byId('progress-bar');
   const status = byId('status');
@@ -190,7 +195,9 @@
     for (const field of Object.values(fields)) {
       field.editable(!on);
     }
-    lines.disabled = on;
+    for (const box of Object.values(optionBoxes)) {
+      box.disabled = on;
+    }
     clearTimeout(progressTimer);
     if (on) {
       status.textContent = what;
@@ -254,7 +261,7 @@
       return; // as in the windows: nothing, not even a message
     }
     command(op === 'cipher' ? 'Ciphering…' : 'Decoding…', () =>
-      ask({ op, text: fields.text.content(), code: fields.code.content(), codeChanged, lines: lines.checked }),
+      ask({ op, text: fields.text.content(), code: fields.code.content(), codeChanged, options: cipherOptions() }),
     ).then((result) => {
       if (result === undefined) {
         return;

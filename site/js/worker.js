@@ -122,7 +122,8 @@ const commands = {
   cipher(request) {
     put(Text, content(request, 'text'));
     put(Code, content(request, 'code'));
-    return [engine._velmora_cipher(request.codeChanged ? 1 : 0, request.lines ? 1 : 0), takeFigures];
+    const options = request.options;
+    return [engine._velmora_cipher(request.codeChanged ? 1 : 0, options.lines ? 1 : 0), takeFigures];
   },
   decode(request) {
     put(Text, content(request, 'text'));

@@ -155,7 +155,7 @@ TEST_F(CipherCommandsTest, DecodeLetsNoEventRunUntilItEnds) {
     QMetaObject::invokeMethod(
         qApp, [&] { queuedRan = true; }, Qt::QueuedConnection);
 
-    form->Decode();
+    form->Run(velmora::core::Command::Decode);
     EXPECT_FALSE(queuedRan);
     EXPECT_EQ(form->textField->Text(), text);
     QCoreApplication::processEvents();

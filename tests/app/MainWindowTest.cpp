@@ -49,16 +49,26 @@ TEST_F(MainWindowTest, StartsWithTheDesignedCaptionsMenuAndHints) {
         EXPECT_EQ(label->text().toStdString(), caption) << label->objectName().toStdString();
     EXPECT_EQ(form->linesBox->text(), QStringLiteral("Lines"));
 
+    // The captions with their mnemonics, each item's shortcut after a tab,
+    // and "Carry" checkable.
     const std::pair<QMenu*, QStringList> menus[] = {
-        {form->textMenu, {" Text", " Open", " Save", "Font", "Color", "Carry"}},
-        {form->codeMenu, {"Code", "Open", "Save", "Font", "Color", "Carry"}},
-        {form->helpMenu, {"Help", "Help", "Program site"}},
+        {form->textMenu,
+         {" &Text", " &Open\tCtrl+O", " &Save\tCtrl+S", "&Font", "&Color", "C&arry (check mark)"}},
+        {form->codeMenu,
+         {"&Code", "&Open\tCtrl+Shift+O", "&Save\tCtrl+Shift+S", "&Font", "&Color",
+          "C&arry (check mark)"}},
+        {form->helpMenu, {"&Help", "&Help\tF1", "Program &site"}},
     };
     for (const auto& [menu, expected] : menus) {
         QStringList seen{menu->title()};
         for (const QAction* action : menu->actions()) {
-            seen << action->text();
-            EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+            QString item = action->text();
+            if (!action->shortcut().isEmpty())
+                item += "\t" + action->shortcut().toString(QKeySequence::PortableText);
+            if (action->isCheckable())
+                item += " (check mark)";
+            seen << item;
+            EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
         }
         EXPECT_EQ(seen, expected);
     }

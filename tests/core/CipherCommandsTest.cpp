@@ -269,6 +269,10 @@ TEST_F(CipherRunningTest, NoOtherCommandStartsWhileItRuns) {
         window().Help();
         window().ProgramSite();
         window().DropFiles({folder / "dropped.txt"});
+        // Every command as the menus, labels and shortcuts send it.
+        for (const core::CommandRow& row : core::CommandTable()) {
+            window().Run(row.command);
+        }
     });
     window().Cipher();
     window().SetBetweenBlocksHook({});

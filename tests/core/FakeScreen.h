@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,6 +127,7 @@ class ScriptedPlatform final : public core::Platform {
     void OpenWebAddress(std::string_view address) override { opened.emplace_back(address); }
     void RaiseWindow() override { log.emplace_back("raise"); }
     void CloseWindow() override { log.emplace_back("close"); }
+    void SetChecked(core::Command command, bool checked) override { checks[command] = checked; }
     void ShowHelp() override { log.emplace_back("help"); }
 
     struct FontAsked {
@@ -147,6 +149,8 @@ class ScriptedPlatform final : public core::Platform {
     std::vector<bool> messageUnderWait;
     std::vector<std::string> opened;
     std::vector<std::string> log;
+    // Each checkable command's check mark as last set.
+    std::map<core::Command, bool> checks;
     int waiting = 0;
     int unanswered = 0;
 

@@ -27,7 +27,7 @@ cases=(
   "velmora-cli |cipher decode"
   "velmora-cli c|cipher"
   "velmora-cli de|decode"
-  "velmora-cli -|-- --code-file --help --lines --output --version -o"
+  "velmora-cli -|-- --code-file --help --lines --output --version -h -o"
   "velmora-cli --code-file code.txt |cipher decode"
   "velmora-cli -o out.txt --code-file=code.txt d|decode"
   "velmora-cli -- c|cipher"

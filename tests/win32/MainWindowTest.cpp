@@ -1,7 +1,7 @@
 // The main window as a user meets it: where each part stands at the start
 // and after a resize, the smallest size, the menu, the hints, the cursor over
 // the labels, the Tab order, the colours, and what the window reports for a
-// click, a menu item and a drop.
+// click, a menu item, a shortcut and a drop.
 #include "MainWindow.h"
 #include "Layout.h"
 
@@ -65,7 +65,7 @@ class MainWindowTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(form.Create(GetModuleHandleW(nullptr)));
-        form.SetCommandHandler([this](int id) { commands.push_back(id); });
+        form.SetCommandHandler([this](core::Command command) { commands.push_back(command); });
         form.SetDropHandler(
             [this](const std::vector<std::wstring>& names) { drops.push_back(names); });
         // Left hidden: a shown window takes wine two seconds to take down
@@ -81,7 +81,7 @@ class MainWindowTest : public testing::Test {
     }
 
     MainWindow form;
-    std::vector<int> commands;
+    std::vector<core::Command> commands;
     std::vector<std::vector<std::wstring>> drops;
 };
 
@@ -259,9 +259,9 @@ TEST_F(MainWindowTest, OnlyTheOneOfEachPairOfLabelsIsShownAtStart) {
 TEST_F(MainWindowTest, MenuBarHasTheDesignedCaptions) {
     const HMENU bar = GetMenu(form.Handle());
     const std::vector<std::vector<std::wstring>> expected = {
-        {L" Text", L" Open", L" Save", L"Font", L"Color", L"Carry"},
-        {L"Code", L"Open", L"Save", L"Font", L"Color", L"Carry"},
-        {L"Help", L"Help", L"Program site"},
+        {L" &Text", L" &Open\tCtrl+O", L" &Save\tCtrl+S", L"&Font", L"&Color", L"C&arry"},
+        {L"&Code", L"&Open\tCtrl+Shift+O", L"&Save\tCtrl+Shift+S", L"&Font", L"&Color", L"C&arry"},
+        {L"&Help", L"&Help\tF1", L"Program &site"},
     };
     ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(expected.size()));
     const auto caption = [](HMENU menu, int position) {
@@ -283,13 +283,71 @@ TEST_F(MainWindowTest, LabelsAndMenuItemsReportTheirCommand) {
         SendMessageW(Window(id), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
         SendMessageW(Window(id), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
     }
-    SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(kMenuCarryCode, 0), 0);
-    SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(kMenuProgramSite, 0), 0);
-    // An edit field's notification is no command.
+    SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(CommandId(core::Command::CarryCode), 0), 0);
+    SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(CommandId(core::Command::ProgramSite), 0),
+                 0);
+    // An edit field's notification is no command, nor is an identifier
+    // beyond the commands.
     SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(kIdTextField, EN_CHANGE),
                  reinterpret_cast<LPARAM>(Window(kIdTextField)));
-    EXPECT_EQ(commands, (std::vector<int>{kIdCipher, kIdClose, kIdOpenCode, kMenuCarryCode,
-                                          kMenuProgramSite}));
+    SendMessageW(form.Handle(), WM_COMMAND,
+                 MAKEWPARAM(kFirstCommandId + core::CommandTable().size(), 0), 0);
+    using enum core::Command;
+    EXPECT_EQ(commands,
+              (std::vector<core::Command>{Cipher, Close, OpenCode, CarryCode, ProgramSite}));
+}
+
+// Each shortcut of the command table, pressed with the focus in a field,
+// reaches the window as its command and not the field as a key.
+TEST_F(MainWindowTest, ShortcutsReportTheirCommand) {
+    BYTE before[256] = {};
+    GetKeyboardState(before);
+    for (const core::CommandRow& row : core::CommandTable()) {
+        if (!row.shortcut.Exists())
+            continue;
+        BYTE keys[256];
+        std::memcpy(keys, before, sizeof keys);
+        const bool letter = row.shortcut.letter != 0;
+        keys[VK_CONTROL] = letter ? 0x80 : 0;
+        keys[VK_SHIFT] = row.shortcut.shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        MSG message{};
+        message.hwnd = Window(kIdTextField);
+        message.message = WM_KEYDOWN;
+        message.wParam = letter ? static_cast<WPARAM>(row.shortcut.letter)
+                                : static_cast<WPARAM>(VK_F1 + row.shortcut.functionKey - 1);
+        commands.clear();
+        EXPECT_TRUE(form.TakeShortcut(message)) << core::ShortcutText(row.shortcut);
+        EXPECT_EQ(commands, std::vector<core::Command>{row.command})
+            << core::ShortcutText(row.shortcut);
+    }
+    // Without Ctrl a letter is typing.
+    BYTE keys[256];
+    std::memcpy(keys, before, sizeof keys);
+    keys[VK_CONTROL] = 0;
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    MSG typed{};
+    typed.hwnd = Window(kIdTextField);
+    typed.message = WM_KEYDOWN;
+    typed.wParam = 'O';
+    commands.clear();
+    EXPECT_FALSE(form.TakeShortcut(typed));
+    EXPECT_TRUE(commands.empty());
+    SetKeyboardState(before);
+}
+
+TEST_F(MainWindowTest, CheckMarksFollowTheCore) {
+    const HMENU bar = GetMenu(form.Handle());
+    const auto checked = [bar](core::Command command) {
+        return (GetMenuState(bar, static_cast<UINT>(CommandId(command)), MF_BYCOMMAND) &
+                MF_CHECKED) != 0;
+    };
+    form.SetChecked(core::Command::CarryCode, true);
+    EXPECT_TRUE(checked(core::Command::CarryCode));
+    EXPECT_FALSE(checked(core::Command::CarryText));
+    form.SetChecked(core::Command::CarryCode, false);
+    EXPECT_FALSE(checked(core::Command::CarryCode));
 }
 
 TEST_F(MainWindowTest, HandCursorOverCommandLabelsOnly) {

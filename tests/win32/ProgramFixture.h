@@ -72,8 +72,8 @@ class ProgramFixture : public testing::Test {
         SendMessageW(Part(id), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
         PumpMessages();
     }
-    void Menu(int id) {
-        SendMessageW(program->Form1().Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    void Menu(core::Command command) {
+        SendMessageW(program->Form1().Handle(), WM_COMMAND, MAKEWPARAM(CommandId(command), 0), 0);
         PumpMessages();
     }
     // Typed key by key into a field, as the user would: the edit control

@@ -145,7 +145,7 @@ TEST_F(ProgramTest, SaveWritesUtf16AndNeverReplacesAFile) {
     Click(kIdSaveText);
     EXPECT_EQ(ReadBytes(name), Utf16File(text));
     WriteBytes(name, "keep");
-    Menu(kMenuSaveText);
+    Menu(core::Command::SaveText);
     EXPECT_EQ(ReadBytes(name), "keep");
     EXPECT_EQ(platform->messages,
               std::vector<std::string>{
@@ -207,10 +207,10 @@ TEST_F(ProgramTest, FontColorAndCarryAreWrittenReadBackByTheSystemAndKeptOverARe
     font.color = settings::PlainColor(0, 0, 128);
     platform->font = font;
     platform->color = settings::PlainColor(255, 255, 0);
-    Menu(kMenuFontText);
-    Menu(kMenuColorCode);
-    Menu(kMenuCarryText);
-    Menu(kMenuCarryCode);
+    Menu(core::Command::FontText);
+    Menu(core::Command::ColorCode);
+    Menu(core::Command::CarryText);
+    Menu(core::Command::CarryCode);
     ASSERT_TRUE(platform->messages.empty()) << platform->messages.front();
 
     const fs::path file = folder.path() / "Velmora Font.ini";
@@ -235,9 +235,47 @@ TEST_F(ProgramTest, FontColorAndCarryAreWrittenReadBackByTheSystemAndKeptOverARe
     EXPECT_EQ(program->Field(FieldId::Text).TextColor(), RGB(0, 0, 128));
 }
 
+// "Carry" is checked while the field's lines wrap: at start the code
+// field's, after a switch and over a restart as the settings file says.
+TEST_F(ProgramTest, CarryCheckMarksShowWhichFieldWraps) {
+    const auto checked = [this](core::Command command) {
+        return (GetMenuState(GetMenu(program->Form1().Handle()),
+                             static_cast<UINT>(CommandId(command)), MF_BYCOMMAND) &
+                MF_CHECKED) != 0;
+    };
+    EXPECT_FALSE(checked(core::Command::CarryText));
+    EXPECT_TRUE(checked(core::Command::CarryCode));
+    Menu(core::Command::CarryText);
+    Menu(core::Command::CarryCode);
+    EXPECT_TRUE(checked(core::Command::CarryText));
+    EXPECT_FALSE(checked(core::Command::CarryCode));
+    Start();
+    EXPECT_TRUE(checked(core::Command::CarryText));
+    EXPECT_FALSE(checked(core::Command::CarryCode));
+}
+
+// A shortcut pressed in a field runs its command as the message loop takes
+// it, and the field gets no key.
+TEST_F(ProgramTest, AShortcutInAFieldRunsItsCommand) {
+    SetText(FieldId::Text, u"words");
+    SetFocus(Part(kIdTextField));
+    BYTE before[256] = {};
+    GetKeyboardState(before);
+    BYTE keys[256];
+    std::memcpy(keys, before, sizeof keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG message{Part(kIdTextField), WM_KEYDOWN, 'K', 1, 0, {}};
+    EXPECT_TRUE(program->Form1().TakeShortcut(message));
+    SetKeyboardState(before);
+    PumpMessages();
+    EXPECT_EQ(Text(FieldId::Text), u"");
+    EXPECT_EQ(program->Form1().PartWindow(kIdTextField), GetFocus());
+}
+
 TEST_F(ProgramTest, CarryKeepsTheTextTheFlagAndTheTabOrder) {
     Type(kIdCodeField, u"typed code");
-    Menu(kMenuCarryCode);
+    Menu(core::Command::CarryCode);
     EXPECT_EQ(Text(FieldId::Code), u"typed code");
     EXPECT_TRUE(program->Field(FieldId::Code).Modified());
     const HWND window = program->Form1().Handle();
@@ -397,8 +435,8 @@ TEST_F(ProgramTest, AReadOnlyFieldTakesNoKeys) {
 }
 
 TEST_F(ProgramTest, HelpAndProgramSiteGoToThePlatform) {
-    Menu(kMenuHelp);
-    Menu(kMenuProgramSite);
+    Menu(core::Command::Help);
+    Menu(core::Command::ProgramSite);
     EXPECT_EQ(platform->helpShown, 1);
     ASSERT_EQ(platform->addresses.size(), 1U);
     EXPECT_EQ(platform->addresses.front().rfind("https://", 0), 0U);

@@ -19,7 +19,6 @@ namespace {
 using velmora::core::FieldId;
 using velmora::win32::kIdLines;
 using velmora::win32::kIdTextField;
-using velmora::win32::kMenuCarryText;
 
 double Now() {
     static const double frequency = [] {
@@ -126,7 +125,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             std::fflush(stdout);
         }
         // "Carry" switches the text field between unwrapped and wrapped lines.
-        SendMessageW(form1.Handle(), WM_COMMAND, MAKEWPARAM(kMenuCarryText, 0), 0);
+        SendMessageW(form1.Handle(), WM_COMMAND,
+                     MAKEWPARAM(velmora::win32::CommandId(velmora::core::Command::CarryText), 0),
+                     0);
     }
     return 0;
 }

@@ -1,0 +1,205 @@
+// The one "Cipher" and "Decode" flow that the windows, velmora-cli and the
+// page run: the order of its checks, when it asks for the code, and what it
+// tells its caller when.
+#include "core/CipherFlow.h"
+#include "core/Messages.h"
+
+#include "EngineText.h"
+#include "TestText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+namespace {
+
+using core::FlowResult;
+using core::Work;
+
+// Writes down every call of the flow, in order.
+class LoggedHooks final : public core::FlowHooks {
+  public:
+    bool CodeChanged() override {
+        log.emplace_back("changed?");
+        return changed;
+    }
+    std::u16string Code() override {
+        log.emplace_back("code");
+        return code;
+    }
+    void CodeTaken() override { log.emplace_back("taken"); }
+    void Refuse(std::string_view message) override {
+        log.push_back("refuse: " + std::string(message));
+    }
+    void BeginWork(Work work) override { log.push_back("begin " + Name(work)); }
+    void EndWork(Work work) override { log.push_back("end " + Name(work)); }
+    void BetweenBlocks() override { ++blocks; }
+    void BetweenPasses() override { ++passes; }
+    void Ciphered() override { log.emplace_back("ciphered"); }
+
+    bool changed = true;
+    std::u16string code = u"code";
+    std::vector<std::string> log;
+    int blocks = 0;
+    int passes = 0;
+
+  private:
+    static std::string Name(Work work) {
+        switch (work) {
+        case Work::BuildTable:
+            return "build";
+        case Work::Cipher:
+            return "cipher";
+        case Work::Decode:
+            return "decode";
+        }
+        return "?";
+    }
+};
+
+using Log = std::vector<std::string>;
+
+TEST(CipherFlow, AnEmptyTextEndsBeforeTheCodeIsLookedAt) {
+    CodeTable table;
+    LoggedHooks hooks;
+    hooks.code = u"";
+    const FlowResult result = core::CipherFlow(table, u"", {}, hooks);
+    EXPECT_EQ(result.end, FlowResult::End::Nothing);
+    EXPECT_EQ(hooks.log, Log{});
+    EXPECT_FALSE(table.Built());
+}
+
+TEST(CipherFlow, CiphersAfterBuildingTheTableAndTakesTheCode) {
+    CodeTable table;
+    LoggedHooks hooks;
+    const FlowResult result = core::CipherFlow(table, u"text", {.lines = true}, hooks);
+    ASSERT_EQ(result.end, FlowResult::End::Done);
+    EXPECT_EQ(Show(result.text), Show(Ciphered(u"code", u"text", true)));
+    EXPECT_EQ(hooks.log, (Log{"changed?", "begin build", "code", "end build", "taken",
+                              "begin cipher", "ciphered", "end cipher"}));
+}
+
+TEST(CipherFlow, AnUnchangedCodeWithATableIsNotAskedFor) {
+    CodeTable table;
+    LoggedHooks hooks;
+    core::CipherFlow(table, u"text", {}, hooks);
+    hooks.log.clear();
+    hooks.changed = false;
+    hooks.code = u"another code, never read";
+    const FlowResult result = core::DecodeFlow(table, Ciphered(u"code", u"text", false), hooks);
+    ASSERT_EQ(result.end, FlowResult::End::Done);
+    EXPECT_EQ(Show(result.text), "text");
+    EXPECT_EQ(hooks.log, (Log{"changed?", "taken", "begin decode", "end decode"}));
+}
+
+// A table never built is built whatever the caller says of the code.
+TEST(CipherFlow, NoTableYetIsBuiltEvenForAnUnchangedCode) {
+    CodeTable table;
+    LoggedHooks hooks;
+    hooks.changed = false;
+    EXPECT_EQ(core::CipherFlow(table, u"text", {}, hooks).end, FlowResult::End::Done);
+    EXPECT_TRUE(table.Built());
+}
+
+struct RefusalCase {
+    const char* name;
+    bool decode;
+    std::u16string text;
+    std::u16string code;
+    Log log;
+};
+
+class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+// Each message comes at its place in the order, with nothing after it; the
+// decode's checks come before the code is asked for, and a wrong code's
+// message while the work is still on.
+TEST_P(RefusalTest, SaysItsMessageAtItsPlace) {
+    CodeTable table;
+    LoggedHooks hooks;
+    hooks.code = GetParam().code;
+    const FlowResult result = GetParam().decode
+                                  ? core::DecodeFlow(table, GetParam().text, hooks)
+                                  : core::CipherFlow(table, GetParam().text, {}, hooks);
+    EXPECT_EQ(result.end, FlowResult::End::Refused);
+    EXPECT_EQ(hooks.log, GetParam().log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, RefusalTest,
+    ::testing::Values(
+        RefusalCase{"CipherNoCode",
+                    false,
+                    u"text",
+                    u" \r\n ",
+                    {"changed?", "begin build", "code", "end build", "refuse: There is no code"}},
+        RefusalCase{
+            "DecodeNoFigures", true, u"no figures", u"", {"refuse: There is no ciphered text"}},
+        RefusalCase{
+            "DecodeSevenFigures", true, u"1234567", u"", {"refuse: Not enough the ciphered text."}},
+        RefusalCase{"DecodeNoCode",
+                    true,
+                    u"12345678",
+                    u"",
+                    {"changed?", "begin build", "code", "end build", "refuse: There is no code"}},
+        RefusalCase{"DecodeWrongCode",
+                    true,
+                    u"123456789",
+                    u"code",
+                    {"changed?", "begin build", "code", "end build", "taken", "begin decode",
+                     "refuse: With this code the text will not be decoded", "end decode"}}),
+    [](const ::testing::TestParamInfo<RefusalCase>& c) { return std::string(c.param.name); });
+
+TEST(CipherFlow, AFailedBuildKeepsThePreviousTable) {
+    CodeTable table;
+    LoggedHooks hooks;
+    core::CipherFlow(table, u"text", {}, hooks);
+    hooks.code = u"   ";
+    EXPECT_EQ(core::CipherFlow(table, u"text", {}, hooks).end, FlowResult::End::Refused);
+    hooks.changed = false;
+    const FlowResult result = core::CipherFlow(table, u"text", {}, hooks);
+    ASSERT_EQ(result.end, FlowResult::End::Done);
+    EXPECT_EQ(Show(result.text), Show(Ciphered(u"code", u"text", false)));
+}
+
+TEST(CipherFlow, ALongTextPausesBetweenBlocksAndPasses) {
+    CodeTable table;
+    LoggedHooks hooks;
+    const std::u16string text(3 * 6144 + 1, u'a');
+    const FlowResult result = core::CipherFlow(table, text, {}, hooks);
+    ASSERT_EQ(result.end, FlowResult::End::Done);
+    EXPECT_GE(hooks.blocks, 3);
+    EXPECT_GE(hooks.passes, 1);
+    EXPECT_EQ(Show(result.text), Show(Ciphered(u"code", text, false)));
+}
+
+// The work's end is told on every way out, an exception included.
+TEST(CipherFlow, AnErrorMidWayStillEndsTheWork) {
+    struct Throwing final : core::FlowHooks {
+        bool CodeChanged() override { return true; }
+        std::u16string Code() override { return u"code"; }
+        void Refuse(std::string_view) override {}
+        void BeginWork(Work) override { ++open; }
+        void EndWork(Work) override { --open; }
+        void BetweenBlocks() override { throw std::bad_alloc(); }
+        int open = 0;
+    } hooks;
+    CodeTable table;
+    EXPECT_THROW(core::CipherFlow(table, std::u16string(2 * 6144, u'a'), {}, hooks),
+                 std::bad_alloc);
+    EXPECT_EQ(hooks.open, 0);
+}
+
+TEST(CipherFlow, HandOverEmptiesTheSecretAndGivesItsText) {
+    for (const std::u16string& secret : {std::u16string(u"short"), std::u16string(500, u'k')}) {
+        std::u16string held = secret;
+        const std::u16string given = core::HandOver(held);
+        EXPECT_EQ(given, secret);
+        EXPECT_TRUE(held.empty());
+    }
+}
+
+} // namespace
+} // namespace velmora::test
