@@ -146,6 +146,12 @@ MemoField::MemoField(QWidget* parent)
     SetScrollBars(ScrollBars::Both);
     // Drags arrive at the editor's viewport.
     editor_->viewport()->installEventFilter(this);
+    // Assistive technology can write into the editor past its read-only
+    // flag: what it writes while the field is hidden is dropped.
+    connect(blank_, &QTextDocument::contentsChanged, this, [this] {
+        if (!blank_->isEmpty())
+            QMetaObject::invokeMethod(blank_, &QTextDocument::clear, Qt::QueuedConnection);
+    });
 
     connect(document_, &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         if (!replacing_ && (removed != 0 || added != 0))
@@ -286,8 +292,10 @@ void MemoField::MoveCaretToEnd() {
     editor_->ensureCursorVisible();
 }
 
+// Also in a window that is not active (a command run by assistive
+// technology): the field the window gives the keys to when it is.
 bool MemoField::HasFocus() const {
-    return Current()->hasFocus();
+    return Current()->hasFocus() || window()->focusWidget() == Current();
 }
 
 void MemoField::SetScrollBars(ScrollBars bars) {
@@ -381,6 +389,7 @@ void MemoField::SetAccessibleName(const QString& name) {
 // to them directly: sent through the application, the event would come back
 // to this filter.
 bool MemoField::eventFilter(QObject* watched, QEvent* event) {
+
     if (watched == editor_->viewport() && CarriesFiles(event)) {
         event->ignore();
         QObject* target = window();
