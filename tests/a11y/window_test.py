@@ -15,6 +15,7 @@ import time
 import traceback
 
 import pyatspi
+from gi.repository import GLib
 
 TIMEOUT = 20.0
 
@@ -142,6 +143,30 @@ class Window:
 
     def press(self, keysym):
         pyatspi.Registry.generateKeyboardEvent(keysym, None, pyatspi.KEY_SYM)
+
+
+class Listener:
+    """The events of the given types, as a screen reader hears them."""
+
+    def __init__(self, *types):
+        self.types = types
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._hear, *types)
+
+    def _hear(self, event):
+        self.heard.append((event.type, event.detail1, event.any_data))
+
+    def wait_for(self, what, wanted):
+        def probe():
+            context = GLib.MainContext.default()
+            while context.pending():
+                context.iteration(False)
+            return any(wanted(*h) for h in self.heard)
+
+        return wait_for(what, probe)
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self._hear, *self.types)
 
 
 # The commands by the names assistive technology is to know them by, each
@@ -276,6 +301,17 @@ def check_the_long_ciphered_text_reads_back_whole(w):
     wait_for("the code field to have the focus", lambda: w.focused() == [CODE])
     w.press(TAB)
     wait_for("Tab to land on the long text", lambda: w.focused() == [TEXT])
+    # Typing into it is told as it happens: the character and where, and
+    # where the caret went.
+    listener = Listener("object:text-changed:insert", "object:text-caret-moved")
+    try:
+        w.type("5")
+        listener.wait_for("the insertion told at %d" % caret, lambda kind, at, data: (
+            kind.startswith("object:text-changed:insert") and (at, data) == (caret, "5")))
+        listener.wait_for("the caret's move told", lambda kind, at, data: (
+            kind == "object:text-caret-moved" and at == caret + 1))
+    finally:
+        listener.close()
 
 
 CHECKS = [
