@@ -1,8 +1,8 @@
 // Starts the program: the main window, the hidden help window, and the event
 // loop until the main window is closed.
+#include "HelpWindow.h"
+#include "MainWindow.h"
 #include "TextFile.h"
-#include "Unit1.h"
-#include "Unit2.h"
 #include "core/Messages.h"
 
 #include <QApplication>
@@ -19,15 +19,15 @@ namespace {
 int Run() {
     // The main window is the one top-level window without an owner, so it
     // alone stands on the task bar; the help window is owned by it.
-    TForm1 form1;
-    Form1 = &form1;
-    TForm2 form2(&form1);
-    Form2 = &form2;
+    MainWindow form1;
+    theMainWindow = &form1;
+    HelpWindow form2(&form1);
+    theHelpWindow = &form2;
 
     form1.show();
     const int result = QApplication::exec();
-    Form2 = nullptr;
-    Form1 = nullptr;
+    theHelpWindow = nullptr;
+    theMainWindow = nullptr;
     return result;
 }
 
@@ -51,8 +51,8 @@ int main(int argc, char* argv[]) {
     try {
         return Run();
     } catch (...) {
-        Form2 = nullptr;
-        Form1 = nullptr;
+        theHelpWindow = nullptr;
+        theMainWindow = nullptr;
         const std::string text = velmora::core::ErrorText(std::current_exception());
         try {
             QMessageBox::critical(nullptr, QStringLiteral("Velmora"), QString::fromStdString(text));

@@ -4,8 +4,8 @@
 #include "GuiBenchSteps.h"
 
 #include "CipherSteps.h"
+#include "MainWindow.h"
 #include "TextFile.h"
-#include "Unit1.h"
 #include "platform/Fonts.h"
 #include "platform/Messages.h"
 
@@ -145,16 +145,16 @@ class Subject {
 
 class WindowSubject : public Subject {
   public:
-    explicit WindowSubject(const ChildConfig& config) : form_(new TForm1), code_(config.code) {
+    explicit WindowSubject(const ChildConfig& config) : form_(new MainWindow), code_(config.code) {
         velmora::platform::SetMessageSink(
             [](const QString& text) { std::fprintf(stderr, "message: %s\n", qPrintable(text)); });
-        field_ = code_ ? form_->memo2 : form_->Memo1;
+        field_ = code_ ? form_->codeField : form_->textField;
         field_->SetScrollBars(config.wrap ? velmora::platform::ScrollBars::Vertical
                                           : velmora::platform::ScrollBars::Both);
-        form_->CheckBox1->setChecked(config.lines);
+        form_->linesBox->setChecked(config.lines);
         if (!code_) {
-            form_->memo2->SetText(kCode);
-            form_->memo2->SetModified(true);
+            form_->codeField->SetText(kCode);
+            form_->codeField->SetModified(true);
         }
     }
     QWidget* Window() override { return form_.get(); }
@@ -169,22 +169,22 @@ class WindowSubject : public Subject {
     std::u16string Text() override { return field_->Text(); }
     void Cipher(const std::function<void()>& betweenBlocks) override {
         form_->SetBetweenBlocksHook(betweenBlocks);
-        form_->Label7Click();
+        form_->Cipher();
     }
     void AllocateAndCopy() override {
         if (code_)
-            form_->Label25Click();
+            form_->AllocateCode();
         else
-            form_->Label23Click();
+            form_->AllocateText();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     }
     bool Decode() override {
-        form_->Label8Click();
+        form_->Decode();
         return true;
     }
 
   private:
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<MainWindow> form_;
     velmora::platform::MemoField* field_ = nullptr;
     bool code_;
 };

@@ -1,7 +1,8 @@
 # What `cmake --install` puts in place, and with it what the Debian package
 # (cmake/Package.cmake) holds: the two programs, their manual pages, the
 # desktop entry, the icons, the software-centre metadata, the shell
-# completion, and the README, licence and changelog.
+# completion, and the README with the documents it links to, licence and
+# changelog.
 include(GNUInstallDirs)
 
 # Not CMAKE_INSTALL_DOCDIR: that one is named after project(), in capitals.
@@ -55,6 +56,9 @@ install(FILES ${VELMORA_DATA}/velmora-cli.bash
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${VELMORA_STAGE}/changelog.gz
   ${VELMORA_STAGE}/copyright
   DESTINATION ${VELMORA_DOC_DIR})
+# Beside the README as in the sources, so that its links lead somewhere.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${VELMORA_DOC_DIR}/docs
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 
 if(VELMORA_BUILD_APP)
   include(${CMAKE_CURRENT_LIST_DIR}/Icons.cmake)

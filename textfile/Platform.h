@@ -1,6 +1,8 @@
-// Everything that differs between Windows and the POSIX systems, kept in one
-// place. Failures return false (or Failed) and put the system's own reason
-// into `reason`; naming the file is left to the caller.
+// Everything that differs between Windows and the POSIX systems, behind one
+// header: one implementation per system (PlatformPosix.cpp,
+// PlatformWindows.cpp), and what both do alike once, in Platform.cpp.
+// Failures return false (or Failed) and put the system's own reason into
+// `reason`; naming the file is left to the caller.
 #pragma once
 
 #include <filesystem>

@@ -7,12 +7,6 @@
 // keep their owner through a replacement, so the owner is not asked.
 #include "SettingsFileSystem.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <algorithm>

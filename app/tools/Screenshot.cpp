@@ -1,8 +1,8 @@
 // Shows the main window with a sample text and code typed in and saves a
 // picture of it, and of the help window if a second file is named:
 // velmora_screenshot WINDOW.png [HELP.png] (see scripts/screenshot).
-#include "Unit1.h"
-#include "Unit2.h"
+#include "MainWindow.h"
+#include "HelpWindow.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -25,19 +25,19 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: velmora_screenshot WINDOW.png [HELP.png]\n");
         return 2;
     }
-    TForm1 form1;
-    Form1 = &form1;
-    TForm2 form2(&form1);
-    Form2 = &form2;
+    MainWindow form1;
+    theMainWindow = &form1;
+    HelpWindow form2(&form1);
+    theHelpWindow = &form2;
     form1.show();
     form1.activateWindow();
     if (!QTest::qWaitForWindowActive(&form1))
         std::fprintf(stderr, "the window did not become active; typing anyway\n");
 
-    TypeInto(form1.Memo1, QStringLiteral("Meet me at the old bridge at nine."));
+    TypeInto(form1.textField, QStringLiteral("Meet me at the old bridge at nine."));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    TypeInto(form1.Memo1, QStringLiteral("Bring the letters."));
-    TypeInto(form1.memo2, QStringLiteral("grey heron over still water"));
+    TypeInto(form1.textField, QStringLiteral("Bring the letters."));
+    TypeInto(form1.codeField, QStringLiteral("grey heron over still water"));
     QTest::qWait(200);
 
     if (!form1.grab().save(QString::fromLocal8Bit(argv[1]))) {
@@ -52,7 +52,7 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
-    Form2 = nullptr;
-    Form1 = nullptr;
+    theHelpWindow = nullptr;
+    theMainWindow = nullptr;
     return 0;
 }

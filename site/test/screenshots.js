@@ -1,5 +1,5 @@
-// Takes the README's pictures of the site: the working page at desktop and
-// phone size, with a text ciphered.
+// Takes the pictures of the site in README.md and docs/site.md: the working
+// page at desktop and phone size, with a text ciphered.
 //
 //   node screenshots.js SITE_DIR OUT_DIR
 'use strict';

@@ -1,7 +1,9 @@
 // Drives the site's page in headless chromium as a user would, and checks it
 // against velmora-cli: the same figures, the same saved bytes, the same
 // messages and reading rules; no request beyond the site's own files and
-// nothing kept in the browser; a layout that fits a phone.
+// nothing kept in the browser; a layout that fits a phone; every page free of
+// what axe-core finds wrong for users of assistive technology, on a desktop
+// and a phone.
 //
 //   node site-test.js SITE_DIR VELMORA_CLI OUT_DIR [SMALL_SITE_DIR]
 //
@@ -14,6 +16,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
+
+const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
 const [siteDir, cli, outDir, smallSiteDir] = process.argv.slice(2).map((p) => path.resolve(p));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-site-'));
@@ -59,7 +63,10 @@ const requests = [];
 const blockedRequests = new Set();
 let browser;
 
-async function newPage(url, viewport = { width: 1280, height: 900 }) {
+const desktop = { width: 1280, height: 900 };
+const phone = { width: 390, height: 844 };
+
+async function newPage(url, viewport = desktop) {
   const context = await browser.newContext({ viewport, acceptDownloads: true });
   context.on('request', (request) => requests.push(request));
   context.on('requestfailed', (request) => {
@@ -373,9 +380,94 @@ async function phoneLayout(url) {
   await page.context().close();
 }
 
+// --- Accessibility --------------------------------------------------------------
+
+// What axe-core finds wrong on the page as it stands, one entry per rule
+// broken, each naming the elements; empty if nothing.
+async function axeViolations(page) {
+  // Evaluated by the browser's tooling, which the page's policy (only the
+  // site's own scripts) does not stop; the pages cannot load it themselves.
+  await page.evaluate(axeSource);
+  const violations = await page.evaluate(async () => (await window.axe.run(document, {
+    resultTypes: ['violations'],
+    // Reading the style sheets again would be a request the page's policy
+    // stops, counted below with the page's own.
+    preload: false,
+  })).violations.map((v) => ({
+    rule: v.id,
+    impact: v.impact,
+    help: v.help,
+    nodes: v.nodes.map((n) => ({ target: n.target.join(' '), html: n.html, summary: n.failureSummary })),
+  })));
+  return violations.map((v) => [`${v.rule} (${v.impact}): ${v.help}`]
+    .concat(v.nodes.map((n) => `  at ${n.target}: ${n.html.slice(0, 100)}\n    ${n.summary.split('\n').join('\n    ')}`))
+    .join('\n'));
+}
+
+// The working page in the states a user meets besides its first look: the
+// figures shown, a message open, the code hidden.
+const appStates = [
+  ['with the figures shown', async (page) => {
+    await setField(page, 'code', 'a code');
+    await setField(page, 'text', 'A letter to cipher.');
+    await page.click('#cipher');
+    await page.waitForFunction(() => document.getElementById('status').textContent === 'Ciphered.');
+  }],
+  ['with a message open', async (page) => {
+    await setField(page, 'text', '');
+    await page.click('#decode');
+    await page.waitForFunction(() => document.getElementById('message').open);
+  }],
+  ['with the code hidden', async (page) => {
+    await setField(page, 'code', 'a code');
+    await page.click('[data-field="code"][data-command="hide"]');
+    await page.waitForFunction(() => !document.getElementById('code-latent').hidden);
+  }],
+];
+
+// Each page, and the working page in each of its states, at both sizes:
+// gives the number of checks that found something.
+async function accessibility(base, names) {
+  const checks = names.map((name) => [name, name, async () => {}])
+    .concat(appStates.map(([state, reach]) => [`app.html ${state}`, 'app.html', reach]));
+  let failed = 0;
+  for (const [what, name, reach] of checks) {
+    const started = Date.now();
+    const faults = [];
+    for (const viewport of [desktop, phone]) {
+      const page = await newPage(base + name, viewport);
+      try {
+        await reach(page);
+        const found = await axeViolations(page);
+        if (found.length > 0) {
+          faults.push(`at ${viewport.width} x ${viewport.height}:\n${found.join('\n')}`);
+        }
+      } catch (error) {
+        faults.push(`at ${viewport.width} x ${viewport.height}: ${error.message}`);
+      }
+      await page.context().close();
+    }
+    if (faults.length > 0) {
+      failed++;
+      console.log(`FAIL axe-core: ${what}\n     ${faults.join('\n').split('\n').join('\n     ')}`);
+    } else {
+      const sizes = [desktop, phone].map((v) => `${v.width} x ${v.height}`).join(' and ');
+      console.log(`ok   axe-core: ${what}, ${sizes} (${Date.now() - started} ms)`);
+    }
+  }
+  return failed;
+}
+
+// Every page the site was built with, as paths under its folder.
+function builtPages(dir) {
+  return fs.readdirSync(dir, { recursive: true })
+    .filter((name) => name.endsWith('.html'))
+    .map((name) => name.split(path.sep).join('/'));
+}
+
 // --- Running --------------------------------------------------------------------
 
-// The server the README gives for trying the site.
+// The server docs/site.md gives for trying the site.
 function serve(dir) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'], { cwd: dir });
   return new Promise((resolve, reject) => {
@@ -432,7 +524,9 @@ async function main() {
     }
   }
   // Each of the site's pages loads without an error.
-  for (const name of ['index.html', 'download.html', 'protects.html', 'manual/velmora.html', 'manual/velmora-cli.html']) {
+  const pages = ['index.html', 'app.html', 'download.html', 'protects.html', 'manual/velmora.html',
+    'manual/velmora-cli.html'];
+  for (const name of pages) {
     const page = await newPage(fileBase + name);
     if (page.errors.length > 0) {
       failed++;
@@ -440,6 +534,8 @@ async function main() {
     }
     await page.context().close();
   }
+  // The pages above, and any other the build made.
+  failed += await accessibility(fileBase, [...new Set(pages.concat(builtPages(siteDir)))].sort());
   const own = [fileBase, httpBase, 'blob:'].concat(smallSiteDir ? ['file://' + smallSiteDir + '/'] : []);
   const foreign = requests.filter((r) => !blockedRequests.has(r)).map((r) => r.url())
     .filter((url) => !own.some((base) => url.startsWith(base)));

@@ -62,6 +62,11 @@ CSP = {
 }
 
 
+# A command wider than a phone scrolls sideways in its block, which takes
+# the focus so that the keyboard scrolls it too.
+CODE_BLOCK = '<pre tabindex="0"><code>%s</code></pre>'
+
+
 def inline(text):
     out = []
     for i, part in enumerate(re.split(r"(`[^`]*`)", text)):
@@ -101,9 +106,10 @@ def section(markdown, heading):
     return None, None
 
 
-def markdown_to_html(lines, level):
+def markdown_to_html(lines, level, heading_text):
     """The little Markdown the README uses: headings, paragraphs, lists,
-    code blocks, emphasis, code and links."""
+    code blocks, emphasis, code and links. LEVEL and HEADING_TEXT are the
+    section's own heading's."""
     out, para, items, code = [], [], [], None
 
     def flush():
@@ -115,13 +121,24 @@ def markdown_to_html(lines, level):
             items.clear()
 
     table = []
+    # The heading a table stands under names the box it scrolls in.
+    under = [heading_text]
+    region_names = set()
 
     def flush_table():
         if table:
             rows = [[inline(c.strip()) for c in r.strip().strip("|").split("|")] for r in table
                     if not re.match(r"\s*\|[\s:|-]+\|\s*$", r)]
             head, body = rows[0], rows[1:]
-            out.append("<div class=\"table\"><table><thead><tr>" + "".join("<th>%s</th>" % c for c in head)
+            name, n = under[0], 1
+            while name in region_names:
+                n += 1
+                name = "%s (%d)" % (under[0], n)
+            region_names.add(name)
+            # A table wider than a phone scrolls sideways in its box: the box
+            # takes the focus so that the keyboard scrolls it, and is named.
+            out.append('<div class="table" tabindex="0" role="region" aria-label="%s">' % html.escape(name)
+                       + "<table><thead><tr>" + "".join("<th>%s</th>" % c for c in head)
                        + "</tr></thead><tbody>"
                        + "".join("<tr>" + "".join("<td>%s</td>" % c for c in r) + "</tr>" for r in body)
                        + "</tbody></table></div>")
@@ -131,7 +148,7 @@ def markdown_to_html(lines, level):
 
     def flush_indented():
         if indented:
-            out.append("<pre><code>" + html.escape("\n".join(indented)) + "</code></pre>")
+            out.append(CODE_BLOCK % html.escape("\n".join(indented)))
             indented.clear()
 
     for line in lines:
@@ -149,7 +166,7 @@ def markdown_to_html(lines, level):
             continue
         if code is not None:
             if line.startswith("```"):
-                out.append("<pre><code>" + html.escape("\n".join(code)) + "</code></pre>")
+                out.append(CODE_BLOCK % html.escape("\n".join(code)))
                 code = None
             else:
                 code.append(line)
@@ -162,8 +179,11 @@ def markdown_to_html(lines, level):
         bullet = re.match(r"\s*[-*]\s+(.*)", line)
         if heading:
             flush()
-            depth = min(6, len(heading.group(1)) - level + 2)
+            # The section's own heading is the page's h1: its subsections
+            # go one level down from there, with no level skipped.
+            depth = min(6, len(heading.group(1)) - level + 1)
             out.append("<h%d>%s</h%d>" % (depth, inline(heading.group(2)), depth))
+            under[0] = html.unescape(re.sub(r"<[^>]*>", "", inline(heading.group(2)))).strip()
         elif not line.strip():
             flush()
         elif bullet:
@@ -189,7 +209,7 @@ def protects(readme):
         # The build goes on: the page says where the text will be.
         return ('<p class="placeholder">This part of the README ("%s") is not written yet.</p>\n'
                 % html.escape(PROTECTS_HEADING))
-    return markdown_to_html(body, level)
+    return markdown_to_html(body, level, PROTECTS_HEADING)
 
 
 def manual(page_in, data_dir, version):

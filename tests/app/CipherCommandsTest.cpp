@@ -22,7 +22,7 @@ using velmora::test::RoundTripCases;
 
 class CipherCommandsTest : public WindowFixture {
   protected:
-    std::u16string TextField() const { return form->Memo1->Text(); }
+    std::u16string TextField() const { return form->textField->Text(); }
 };
 
 class RoundTripTest : public WindowFixture, public ::testing::WithParamInterface<RoundTrip> {};
@@ -31,19 +31,19 @@ TEST_P(RoundTripTest, CipherGivesTheEnginesFiguresAndDecodeGivesTheTextBack) {
     const std::u16string code = u"grey heron\r\nover still water";
     const std::u16string& text = GetParam().text;
     SetCode(code);
-    form->Memo1->SetText(text);
-    form->CheckBox1->setChecked(GetParam().lines);
+    form->textField->SetText(text);
+    form->linesBox->setChecked(GetParam().lines);
 
-    Click(form->Label7);
-    const std::u16string ciphered = form->Memo1->Text();
+    Click(form->cipherLabel);
+    const std::u16string ciphered = form->textField->Text();
     EXPECT_EQ(Show(ciphered), Show(Ciphered(code, text, GetParam().lines)));
     EXPECT_EQ(velmora::GatherFigures(ciphered).size(), 8 * text.size())
         << "eight figures per code unit, a CR LF counting as two";
-    EXPECT_EQ(Show(form->memo2->Text()), Show(code));
-    EXPECT_FALSE(form->memo2->Modified());
+    EXPECT_EQ(Show(form->codeField->Text()), Show(code));
+    EXPECT_FALSE(form->codeField->Modified());
 
-    Click(form->Label8);
-    EXPECT_EQ(Show(form->Memo1->Text()), Show(text));
+    Click(form->decodeLabel);
+    EXPECT_EQ(Show(form->textField->Text()), Show(text));
     EXPECT_TRUE(messages.empty());
 }
 
@@ -55,10 +55,10 @@ class CipherRunningTest : public WindowFixture {
     void SetUp() override {
         WindowFixture::SetUp();
         SetCode(kCode);
-        form->Memo1->SetText(kText);
-        Click(form->Label7); // builds the table; the flag is clear now
-        ASSERT_FALSE(form->memo2->Modified());
-        form->Memo1->SetText(kText);
+        form->textField->SetText(kText);
+        Click(form->cipherLabel); // builds the table; the flag is clear now
+        ASSERT_FALSE(form->codeField->Modified());
+        form->textField->SetText(kText);
     }
 
     const std::u16string kCode = u"code";
@@ -71,7 +71,7 @@ TEST_F(CipherRunningTest, LetsPendingEventsRunBetweenBlocks) {
         qApp, [&] { queuedRan = true; }, Qt::QueuedConnection);
     std::vector<bool> seen;
     form->SetBetweenBlocksHook([&] { seen.push_back(queuedRan); });
-    Click(form->Label7);
+    Click(form->cipherLabel);
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(seen.front()) << "the event posted before the command ran in its first pause";
 }
@@ -85,77 +85,79 @@ TEST_F(CipherRunningTest, NoOtherCommandStartsAndNeitherFieldChangesWhileItRuns)
         EXPECT_TRUE(form->CipherRunning());
         EXPECT_TRUE(WaitCursorShown());
         QTimer::singleShot(0, [&] {
-            if (Form2->isVisible()) {
+            if (theHelpWindow->isVisible()) {
                 helpShown = true;
-                Form2->reject();
+                theHelpWindow->reject();
             }
         });
-        for (auto* label : {form->Label7, form->Label8, form->Label23, form->Label10, form->Label11,
-                            form->Label16, form->Label25, form->Label17, form->Label18})
+        for (auto* label : {form->cipherLabel, form->decodeLabel, form->allocateTextLabel,
+                            form->hideTextLabel, form->clearTextLabel, form->hideCodeLabel,
+                            form->allocateCodeLabel, form->clearCodeLabel, form->closeLabel})
             Click(label);
         for (QAction* item :
-             {form->met1, form->met2, form->met3, form->met5, form->met6, form->met10, form->men4})
+             {form->openTextItem, form->saveTextItem, form->textFontItem, form->textCarryItem,
+              form->openCodeItem, form->codeCarryItem, form->helpItem})
             item->trigger();
         form->close();
-        Type(form->memo2, QStringLiteral("edit"));
+        Type(form->codeField, QStringLiteral("edit"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-        Type(form->Memo1, QStringLiteral("edit"));
+        Type(form->textField, QStringLiteral("edit"));
         QCoreApplication::processEvents();
 
         EXPECT_TRUE(messages.empty());
         EXPECT_FALSE(helpShown);
         EXPECT_TRUE(form->isVisible());
-        EXPECT_TRUE(form->Memo1->isVisible());
-        EXPECT_TRUE(form->memo2->isVisible());
-        EXPECT_TRUE(form->Memo1->SelectedText().empty());
-        EXPECT_EQ(form->Memo1->Text(), kText);
-        EXPECT_EQ(Show(form->memo2->Text()), Show(kCode));
-        EXPECT_FALSE(form->memo2->Modified());
+        EXPECT_TRUE(form->textField->isVisible());
+        EXPECT_TRUE(form->codeField->isVisible());
+        EXPECT_TRUE(form->textField->SelectedText().empty());
+        EXPECT_EQ(form->textField->Text(), kText);
+        EXPECT_EQ(Show(form->codeField->Text()), Show(kCode));
+        EXPECT_FALSE(form->codeField->Modified());
     });
-    Click(form->Label7);
+    Click(form->cipherLabel);
     form->SetBetweenBlocksHook({});
 
     EXPECT_GE(pauses, 1);
     EXPECT_FALSE(form->CipherRunning());
-    EXPECT_EQ(Show(form->Memo1->Text()), Show(Ciphered(kCode, kText, false)));
+    EXPECT_EQ(Show(form->textField->Text()), Show(Ciphered(kCode, kText, false)));
     EXPECT_TRUE(messages.empty());
 
     // Afterwards everything answers again.
-    Type(form->memo2, QStringLiteral("!"));
-    EXPECT_TRUE(form->memo2->Modified());
-    Click(form->Label10);
-    EXPECT_FALSE(form->Memo1->isVisible());
+    Type(form->codeField, QStringLiteral("!"));
+    EXPECT_TRUE(form->codeField->Modified());
+    Click(form->hideTextLabel);
+    EXPECT_FALSE(form->textField->isVisible());
 }
 
 TEST_F(CipherRunningTest, AnErrorInTheMiddleIsShownAndTheWindowGoesOn) {
     form->SetBetweenBlocksHook([] { throw std::bad_alloc(); });
-    Click(form->Label7);
+    Click(form->cipherLabel);
     form->SetBetweenBlocksHook({});
 
     ASSERT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("Out of memory")});
     EXPECT_FALSE(messages[0].waitCursor);
     EXPECT_FALSE(WaitCursorShown());
     EXPECT_FALSE(form->CipherRunning());
-    EXPECT_EQ(form->Memo1->Text(), kText) << "the text field is written only on success";
-    EXPECT_EQ(Show(form->memo2->Text()), Show(kCode));
+    EXPECT_EQ(form->textField->Text(), kText) << "the text field is written only on success";
+    EXPECT_EQ(Show(form->codeField->Text()), Show(kCode));
 
-    Type(form->Memo1, QStringLiteral("b"));
-    EXPECT_EQ(form->Memo1->Text(), kText + u"b") << "the field takes edits again";
-    Click(form->Label7);
-    EXPECT_EQ(Show(form->Memo1->Text()), Show(Ciphered(kCode, kText + u"b", false)));
+    Type(form->textField, QStringLiteral("b"));
+    EXPECT_EQ(form->textField->Text(), kText + u"b") << "the field takes edits again";
+    Click(form->cipherLabel);
+    EXPECT_EQ(Show(form->textField->Text()), Show(Ciphered(kCode, kText + u"b", false)));
 }
 
 TEST_F(CipherCommandsTest, DecodeLetsNoEventRunUntilItEnds) {
     SetCode(u"code");
     const std::u16string text(3 * 6144, u'z');
-    form->Memo1->SetText(Ciphered(u"code", text, true));
+    form->textField->SetText(Ciphered(u"code", text, true));
     bool queuedRan = false;
     QMetaObject::invokeMethod(
         qApp, [&] { queuedRan = true; }, Qt::QueuedConnection);
 
-    form->Label8Click();
+    form->Decode();
     EXPECT_FALSE(queuedRan);
-    EXPECT_EQ(form->Memo1->Text(), text);
+    EXPECT_EQ(form->textField->Text(), text);
     QCoreApplication::processEvents();
     EXPECT_TRUE(queuedRan);
 }

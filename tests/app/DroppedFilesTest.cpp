@@ -25,8 +25,8 @@ class DroppedFilesTest : public WindowFixture {
         WriteBytes(folder / "c.txt.bak", "backup");
         WriteBytes(folder / "noext", "no extension");
         std::filesystem::create_directory(folder / "folder");
-        form->Memo1->SetText(u"text before");
-        form->memo2->SetText(u"code before");
+        form->textField->SetText(u"text before");
+        form->codeField->SetText(u"code before");
     }
 
     QString Path(const char* name) const {
@@ -40,16 +40,16 @@ TEST_F(DroppedFilesTest, ReadsTheCtrlKeyAfterTheWaitingEvents) {
     // The key goes down in an event that was waiting when the drop came.
     QTimer::singleShot(0, form.get(), [this] { keys = Qt::ControlModifier; });
     form->DropFiles({Path("a.txt")});
-    EXPECT_EQ(Show(form->memo2->Text()), "first file\\u000D\\u000A");
-    EXPECT_EQ(Show(form->Memo1->Text()), "text before");
+    EXPECT_EQ(Show(form->codeField->Text()), "first file\\u000D\\u000A");
+    EXPECT_EQ(Show(form->textField->Text()), "text before");
 }
 
 TEST_F(DroppedFilesTest, AWaitingClickRunsBeforeTheFileIsRead) {
-    form->Memo1->SetText(u"x");
+    form->textField->SetText(u"x");
     SetCode(u"key");
-    QTimer::singleShot(0, form.get(), [this] { Click(form->Label7); });
+    QTimer::singleShot(0, form.get(), [this] { Click(form->cipherLabel); });
     form->DropFiles({Path("a.txt")});
-    EXPECT_EQ(Show(form->Memo1->Text()), "first file\\u000D\\u000A")
+    EXPECT_EQ(Show(form->textField->Text()), "first file\\u000D\\u000A")
         << "the file must replace what Cipher made, not the other way round";
 }
 
@@ -94,16 +94,16 @@ QPoint CentreOf(QWidget* window, QWidget* widget) {
 
 TEST_F(DroppedFilesTest, AFileDroppedOnAFieldOrALabelReachesTheWindow) {
     const auto data = Files({Path("b.TXT"), Path("a.txt")});
-    QWidget* places[] = {form->Memo1, form->memo2, form->Label7, form->CheckBox1};
+    QWidget* places[] = {form->textField, form->codeField, form->cipherLabel, form->linesBox};
     for (QWidget* place : places) {
         SCOPED_TRACE(place->objectName().toStdString());
-        form->Memo1->SetText(u"text before");
+        form->textField->SetText(u"text before");
         ASSERT_TRUE(DragAndDrop(form.get(), CentreOf(form.get(), place), data.get()));
-        EXPECT_EQ(Show(form->Memo1->Text()), "text before") << "handled once the drag is over";
+        EXPECT_EQ(Show(form->textField->Text()), "text before") << "handled once the drag is over";
         QTest::qWait(0);
         QCoreApplication::processEvents();
-        EXPECT_EQ(Show(form->Memo1->Text()), "capital");
-        EXPECT_EQ(Show(form->memo2->Text()), "code before");
+        EXPECT_EQ(Show(form->textField->Text()), "capital");
+        EXPECT_EQ(Show(form->codeField->Text()), "code before");
     }
     EXPECT_TRUE(messages.empty());
 }
@@ -111,17 +111,17 @@ TEST_F(DroppedFilesTest, AFileDroppedOnAFieldOrALabelReachesTheWindow) {
 TEST_F(DroppedFilesTest, ADragThatCanOnlyMoveIsRefused) {
     const auto data = Files({Path("a.txt")});
     EXPECT_FALSE(
-        DragAndDrop(form.get(), CentreOf(form.get(), form->Panel1), data.get(), Qt::MoveAction));
+        DragAndDrop(form.get(), CentreOf(form.get(), form->panel), data.get(), Qt::MoveAction));
 }
 
 TEST_F(DroppedFilesTest, TextDraggedIntoAFieldStaysTheEditors) {
     QMimeData data;
     data.setText(QStringLiteral("dragged words"));
-    form->Memo1->SetText({});
-    ASSERT_TRUE(DragAndDrop(form.get(), CentreOf(form.get(), form->Memo1), &data));
+    form->textField->SetText({});
+    ASSERT_TRUE(DragAndDrop(form.get(), CentreOf(form.get(), form->textField), &data));
     QCoreApplication::processEvents();
-    EXPECT_EQ(Show(form->Memo1->Text()), "dragged words");
-    EXPECT_EQ(Show(form->memo2->Text()), "code before");
+    EXPECT_EQ(Show(form->textField->Text()), "dragged words");
+    EXPECT_EQ(Show(form->codeField->Text()), "code before");
 }
 
 } // namespace

@@ -48,18 +48,28 @@ std::string Saved(std::u16string_view text) {
 // One field's open and save commands, by label or by menu item.
 struct FieldCommands {
     const char* name;
-    MemoField* TForm1::*field;
-    CommandLabel* TForm1::*openLabel;
-    CommandLabel* TForm1::*saveLabel;
-    QAction* TForm1::*openItem;
-    QAction* TForm1::*saveItem;
+    MemoField* MainWindow::*field;
+    CommandLabel* MainWindow::*openLabel;
+    CommandLabel* MainWindow::*saveLabel;
+    QAction* MainWindow::*openItem;
+    QAction* MainWindow::*saveItem;
     FileRole role;
 };
 
-const FieldCommands kText{"Text",        &TForm1::Memo1, &TForm1::Label5, &TForm1::Label6,
-                          &TForm1::met1, &TForm1::met2,  FileRole::Text};
-const FieldCommands kCode{"Code",        &TForm1::memo2, &TForm1::Label13, &TForm1::Label14,
-                          &TForm1::met6, &TForm1::met7,  FileRole::Code};
+const FieldCommands kText{"Text",
+                          &MainWindow::textField,
+                          &MainWindow::openTextLabel,
+                          &MainWindow::saveTextLabel,
+                          &MainWindow::openTextItem,
+                          &MainWindow::saveTextItem,
+                          FileRole::Text};
+const FieldCommands kCode{"Code",
+                          &MainWindow::codeField,
+                          &MainWindow::openCodeLabel,
+                          &MainWindow::saveCodeLabel,
+                          &MainWindow::openCodeItem,
+                          &MainWindow::saveCodeItem,
+                          FileRole::Code};
 
 class FileCommandsTest : public WindowFixture {
   protected:
@@ -162,7 +172,7 @@ TEST_F(FileCommandsTest, SavesAnEmptyFieldAsTheMarkAlone) {
 }
 
 TEST_F(FileCommandsTest, SavesAFieldAsTypedWithoutAddingABreak) {
-    Type(form->Memo1, QStringLiteral("typed"));
+    Type(form->textField, QStringLiteral("typed"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("lines"));
     Save(kText, false, Name(folder / "typed.txt"));
@@ -170,15 +180,15 @@ TEST_F(FileCommandsTest, SavesAFieldAsTypedWithoutAddingABreak) {
 }
 
 TEST_F(FileCommandsTest, ACancelledDialogChangesNothing) {
-    form->Memo1->SetText(u"text");
-    form->memo2->SetText(u"code");
+    form->textField->SetText(u"text");
+    form->codeField->SetText(u"code");
     for (const FieldCommands* f : {&kText, &kCode}) {
         Open(*f, false, std::nullopt);
         Save(*f, true, std::nullopt);
     }
-    EXPECT_EQ(Show(form->Memo1->Text()), "text");
-    EXPECT_EQ(Show(form->memo2->Text()), "code");
-    EXPECT_FALSE(form->memo2->Modified());
+    EXPECT_EQ(Show(form->textField->Text()), "text");
+    EXPECT_EQ(Show(form->codeField->Text()), "code");
+    EXPECT_FALSE(form->codeField->Modified());
     EXPECT_EQ(folder.Entries(), std::set<std::string>{});
     EXPECT_TRUE(messages.empty());
 }
@@ -215,8 +225,8 @@ TEST_F(FileCommandsTest, CiphersAndDecodesAsTheCommandLineToolDoes) {
 
         Open(kText, false, Name(folder / "text.txt"));
         Open(kCode, false, Name(folder / "code.txt"));
-        form->CheckBox1->setChecked(lines);
-        Click(form->Label7);
+        form->linesBox->setChecked(lines);
+        Click(form->cipherLabel);
         Save(kText, false, Name(byWindow));
 
         QStringList arguments{QStringLiteral("cipher")};
@@ -230,8 +240,8 @@ TEST_F(FileCommandsTest, CiphersAndDecodesAsTheCommandLineToolDoes) {
 
         // Each decodes what the other ciphered.
         Open(kText, false, Name(byTool));
-        Click(form->Label8);
-        EXPECT_EQ(Show(form->Memo1->Text()), Show(text));
+        Click(form->decodeLabel);
+        EXPECT_EQ(Show(form->textField->Text()), Show(text));
         const std::filesystem::path decoded = folder / ("decoded" + suffix);
         const ToolRun back = RunCli({QStringLiteral("decode"), QStringLiteral("--code-file"),
                                      Name(folder / "code.txt"), Name(byWindow),

@@ -25,45 +25,46 @@ class UrlCatcher : public QObject {
 class HelpWindowTest : public WindowFixture {};
 
 TEST_F(HelpWindowTest, HoldsTheHelpTextWithItsLineBreaks) {
-    EXPECT_EQ(Form2->Memo1->Text(), velmora::core::HelpText());
-    EXPECT_EQ(Form2->Memo1->Text().substr(0, 9), u"Program \"");
+    EXPECT_EQ(theHelpWindow->helpText->Text(), velmora::core::HelpText());
+    EXPECT_EQ(theHelpWindow->helpText->Text().substr(0, 9), u"Program \"");
 }
 
 TEST_F(HelpWindowTest, IsFixedInSizeAndItsTextCannotBeChanged) {
-    EXPECT_EQ(Form2->minimumSize(), QSize(491, 380));
-    EXPECT_EQ(Form2->maximumSize(), QSize(491, 380));
-    const Qt::WindowFlags flags = Form2->windowFlags();
+    EXPECT_EQ(theHelpWindow->minimumSize(), QSize(491, 380));
+    EXPECT_EQ(theHelpWindow->maximumSize(), QSize(491, 380));
+    const Qt::WindowFlags flags = theHelpWindow->windowFlags();
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    EXPECT_EQ(Form2->windowTitle(), QStringLiteral("Help"));
-    EXPECT_TRUE(Form2->Memo1->ReadOnly());
+    EXPECT_EQ(theHelpWindow->windowTitle(), QStringLiteral("Help"));
+    EXPECT_TRUE(theHelpWindow->helpText->ReadOnly());
 }
 
 TEST_F(HelpWindowTest, HelpShowsTheSameWindowModallyEachTime) {
-    const std::u16string before = Form2->Memo1->Text();
+    const std::u16string before = theHelpWindow->helpText->Text();
     std::vector<bool> modal;
     for (int showing = 0; showing < 2; ++showing) {
         QTimer::singleShot(0, [&] {
-            modal.push_back(QApplication::activeModalWidget() == Form2 && Form2->isVisible());
-            EXPECT_TRUE(QTest::qWaitForWindowActive(Form2));
-            Form2->Memo1->TakeFocus();
+            modal.push_back(QApplication::activeModalWidget() == theHelpWindow &&
+                            theHelpWindow->isVisible());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(theHelpWindow));
+            theHelpWindow->helpText->TakeFocus();
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-            Form2->close();
+            theHelpWindow->close();
         });
-        form->men4->trigger();
-        EXPECT_FALSE(Form2->isVisible());
+        form->helpItem->trigger();
+        EXPECT_FALSE(theHelpWindow->isVisible());
     }
     EXPECT_EQ(modal, (std::vector<bool>{true, true}));
-    EXPECT_EQ(Form2->Memo1->Text(), before);
+    EXPECT_EQ(theHelpWindow->helpText->Text(), before);
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(HelpWindowTest, ProgramSiteHandsTheAddressToTheDesktop) {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
-    form->men5->trigger();
+    form->programSiteItem->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     EXPECT_EQ(catcher.urls, QList<QUrl>{QUrl(QString::fromLatin1(velmora::kWebAddress))});
     EXPECT_TRUE(messages.empty());

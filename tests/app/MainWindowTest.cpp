@@ -25,34 +25,34 @@ TEST_F(MainWindowTest, StartsWithTheDesignedCaptionsMenuAndHints) {
     EXPECT_FALSE(form->windowIcon().isNull());
 
     const std::pair<QLabel*, const char*> captions[] = {
-        {form->Label1, "THE CODE IS LATENT"},
-        {form->Label2, "CODE"},
-        {form->Label3, "THE TEXT"},
-        {form->Label4, "THE TEXT IS LATENT"},
-        {form->Label5, "Open"},
-        {form->Label6, "Save"},
-        {form->Label7, "Cipher"},
-        {form->Label8, "Decode"},
-        {form->Label23, "Allocate"},
-        {form->Label10, "Hide"},
-        {form->Label9, "Show"},
-        {form->Label11, "Clear"},
-        {form->Label13, "Open"},
-        {form->Label14, "Save"},
-        {form->Label16, "Hide"},
-        {form->Label15, "Show"},
-        {form->Label25, "Allocate"},
-        {form->Label17, "Clear"},
-        {form->Label18, "Close"},
+        {form->codeLatentCaption, "THE CODE IS LATENT"},
+        {form->codeCaption, "CODE"},
+        {form->textCaption, "THE TEXT"},
+        {form->textLatentCaption, "THE TEXT IS LATENT"},
+        {form->openTextLabel, "Open"},
+        {form->saveTextLabel, "Save"},
+        {form->cipherLabel, "Cipher"},
+        {form->decodeLabel, "Decode"},
+        {form->allocateTextLabel, "Allocate"},
+        {form->hideTextLabel, "Hide"},
+        {form->showTextLabel, "Show"},
+        {form->clearTextLabel, "Clear"},
+        {form->openCodeLabel, "Open"},
+        {form->saveCodeLabel, "Save"},
+        {form->hideCodeLabel, "Hide"},
+        {form->showCodeLabel, "Show"},
+        {form->allocateCodeLabel, "Allocate"},
+        {form->clearCodeLabel, "Clear"},
+        {form->closeLabel, "Close"},
     };
     for (const auto& [label, caption] : captions)
         EXPECT_EQ(label->text().toStdString(), caption) << label->objectName().toStdString();
-    EXPECT_EQ(form->CheckBox1->text(), QStringLiteral("Lines"));
+    EXPECT_EQ(form->linesBox->text(), QStringLiteral("Lines"));
 
     const std::pair<QMenu*, QStringList> menus[] = {
-        {form->men1, {" Text", " Open", " Save", "Font", "Color", "Carry"}},
-        {form->men2, {"Code", "Open", "Save", "Font", "Color", "Carry"}},
-        {form->men3, {"Help", "Help", "Program site"}},
+        {form->textMenu, {" Text", " Open", " Save", "Font", "Color", "Carry"}},
+        {form->codeMenu, {"Code", "Open", "Save", "Font", "Color", "Carry"}},
+        {form->helpMenu, {"Help", "Help", "Program site"}},
     };
     for (const auto& [menu, expected] : menus) {
         QStringList seen{menu->title()};
@@ -65,8 +65,9 @@ TEST_F(MainWindowTest, StartsWithTheDesignedCaptionsMenuAndHints) {
 
     // Only the two "Open" labels have hints; the code field's ends in a blank.
     for (const auto& [label, caption] : captions) {
-        const QString hint = label == form->Label5 ? QStringLiteral("File dragging the Left button")
-                             : label == form->Label13
+        const QString hint = label == form->openTextLabel
+                                 ? QStringLiteral("File dragging the Left button")
+                             : label == form->openCodeLabel
                                  ? QStringLiteral("File dragging, the Left button + Ctrl ")
                                  : QString();
         EXPECT_EQ(label->toolTip(), hint) << label->objectName().toStdString();
@@ -74,38 +75,39 @@ TEST_F(MainWindowTest, StartsWithTheDesignedCaptionsMenuAndHints) {
 }
 
 TEST_F(MainWindowTest, StartsWithEmptyFieldsBothShownAndTheCodeUnchanged) {
-    EXPECT_TRUE(form->Memo1->Text().empty());
-    EXPECT_TRUE(form->memo2->Text().empty());
-    EXPECT_FALSE(form->memo2->Modified());
-    EXPECT_FALSE(form->CheckBox1->isChecked());
-    EXPECT_EQ(form->Memo1->GetScrollBars(), ScrollBars::Both);
-    EXPECT_EQ(form->memo2->GetScrollBars(), ScrollBars::Vertical);
-    EXPECT_EQ(form->Memo1->accessibleName(), QStringLiteral("Text"));
-    EXPECT_EQ(form->memo2->accessibleName(), QStringLiteral("Code"));
+    EXPECT_TRUE(form->textField->Text().empty());
+    EXPECT_TRUE(form->codeField->Text().empty());
+    EXPECT_FALSE(form->codeField->Modified());
+    EXPECT_FALSE(form->linesBox->isChecked());
+    EXPECT_EQ(form->textField->GetScrollBars(), ScrollBars::Both);
+    EXPECT_EQ(form->codeField->GetScrollBars(), ScrollBars::Vertical);
+    EXPECT_EQ(form->textField->accessibleName(), QStringLiteral("Text"));
+    EXPECT_EQ(form->codeField->accessibleName(), QStringLiteral("Code"));
     for (QWidget* shown :
-         {static_cast<QWidget*>(form->Label3), static_cast<QWidget*>(form->Label2),
-          static_cast<QWidget*>(form->Label10), static_cast<QWidget*>(form->Label16)})
+         {static_cast<QWidget*>(form->textCaption), static_cast<QWidget*>(form->codeCaption),
+          static_cast<QWidget*>(form->hideTextLabel), static_cast<QWidget*>(form->hideCodeLabel)})
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
     for (QWidget* hidden :
-         {static_cast<QWidget*>(form->Label4), static_cast<QWidget*>(form->Label1),
-          static_cast<QWidget*>(form->Label9), static_cast<QWidget*>(form->Label15)})
+         {static_cast<QWidget*>(form->textLatentCaption),
+          static_cast<QWidget*>(form->codeLatentCaption),
+          static_cast<QWidget*>(form->showTextLabel), static_cast<QWidget*>(form->showCodeLabel)})
         EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, UsesTheDesignedColoursAndFontSizes) {
     const QColor aqua(0, 255, 255);
-    EXPECT_EQ(form->Panel1->palette().color(QPalette::Window), aqua);
-    EXPECT_EQ(form->Panel2->palette().color(QPalette::Window), aqua);
-    EXPECT_EQ(form->Label7->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    EXPECT_EQ(form->Label8->palette().color(QPalette::WindowText), QColor(0, 0, 128));
-    EXPECT_EQ(form->Label18->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_EQ(form->Memo1->BackgroundColor(), QApplication::palette().color(QPalette::Base));
-    EXPECT_EQ(form->Memo1->font().pixelSize(), 13);
-    EXPECT_EQ(form->memo2->font().pixelSize(), 13);
-    EXPECT_EQ(form->Label3->font().pixelSize(), 13);
-    EXPECT_EQ(form->Label7->font().pixelSize(), 16);
-    EXPECT_EQ(form->Label7->height(), 20);
-    EXPECT_EQ(form->Label7->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(form->panel->palette().color(QPalette::Window), aqua);
+    EXPECT_EQ(form->commandColumn->palette().color(QPalette::Window), aqua);
+    EXPECT_EQ(form->cipherLabel->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(form->decodeLabel->palette().color(QPalette::WindowText), QColor(0, 0, 128));
+    EXPECT_EQ(form->closeLabel->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(form->textField->BackgroundColor(), QApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(form->textField->font().pixelSize(), 13);
+    EXPECT_EQ(form->codeField->font().pixelSize(), 13);
+    EXPECT_EQ(form->textCaption->font().pixelSize(), 13);
+    EXPECT_EQ(form->cipherLabel->font().pixelSize(), 16);
+    EXPECT_EQ(form->cipherLabel->height(), 20);
+    EXPECT_EQ(form->cipherLabel->cursor().shape(), Qt::PointingHandCursor);
 }
 
 // The designed places, for a client area of 644 x 412.
@@ -119,33 +121,37 @@ struct Place {
 };
 
 TEST_F(MainWindowTest, ResizingKeepsTheAnchorsAndTheMinimumSize) {
-    const QSize start = form->Panel1->size();
+    const QSize start = form->panel->size();
     ASSERT_EQ(start, QSize(644, 412));
     const QSize frameExtra = form->size() - start;
 
     const Place places[] = {
-        {"Memo1", {8, 20, 538, 195}, 0, 1, 0, 1},
-        {"memo2", {8, 235, 538, 150}, 0, 1, 1, 0},
-        {"CheckBox1", {32, 390, 81, 17}, 0, 0, 1, 0},
-        {"Panel2", {552, 0, 92, 407}, 1, 0, 0, 1},
+        {"textField", {8, 20, 538, 195}, 0, 1, 0, 1},
+        {"codeField", {8, 235, 538, 150}, 0, 1, 1, 0},
+        {"linesBox", {32, 390, 81, 17}, 0, 0, 1, 0},
+        {"commandColumn", {552, 0, 92, 407}, 1, 0, 0, 1},
     };
     const std::pair<CommandLabel*, QPoint> upper[] = {
-        {form->Label5, {18, 20}},  {form->Label6, {18, 46}},   {form->Label7, {18, 72}},
-        {form->Label8, {18, 98}},  {form->Label23, {18, 124}}, {form->Label10, {18, 150}},
-        {form->Label9, {18, 150}}, {form->Label11, {18, 176}},
+        {form->openTextLabel, {18, 20}},      {form->saveTextLabel, {18, 46}},
+        {form->cipherLabel, {18, 72}},        {form->decodeLabel, {18, 98}},
+        {form->allocateTextLabel, {18, 124}}, {form->hideTextLabel, {18, 150}},
+        {form->showTextLabel, {18, 150}},     {form->clearTextLabel, {18, 176}},
     };
     const std::pair<CommandLabel*, QPoint> lower[] = {
-        {form->Label13, {12, 243}}, {form->Label14, {12, 269}}, {form->Label16, {12, 295}},
-        {form->Label15, {12, 295}}, {form->Label25, {12, 321}}, {form->Label17, {12, 347}},
-        {form->Label18, {12, 386}},
+        {form->openCodeLabel, {12, 243}},     {form->saveCodeLabel, {12, 269}},
+        {form->hideCodeLabel, {12, 295}},     {form->showCodeLabel, {12, 295}},
+        {form->allocateCodeLabel, {12, 321}}, {form->clearCodeLabel, {12, 347}},
+        {form->closeLabel, {12, 386}},
     };
-    const double textCentre = form->Label3->geometry().left() + form->Label3->width() / 2.0;
-    const double codeCentre = form->Label2->geometry().left() + form->Label2->width() / 2.0;
+    const double textCentre =
+        form->textCaption->geometry().left() + form->textCaption->width() / 2.0;
+    const double codeCentre =
+        form->codeCaption->geometry().left() + form->codeCaption->width() / 2.0;
 
     for (const QSize grown : {QSize(0, 0), QSize(200, 150), QSize(37, 411), QSize(0, 0)}) {
         form->resize(start + frameExtra + grown);
         QCoreApplication::processEvents();
-        ASSERT_EQ(form->Panel1->size(), start + grown);
+        ASSERT_EQ(form->panel->size(), start + grown);
         for (const Place& p : places) {
             const QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(p.name));
             ASSERT_NE(w, nullptr) << p.name;
@@ -163,22 +169,23 @@ TEST_F(MainWindowTest, ResizingKeepsTheAnchorsAndTheMinimumSize) {
                 << label->objectName().toStdString();
         // The captions stay centred over their fields.
         const double scale = (644.0 + grown.width()) / 644.0;
-        EXPECT_NEAR(form->Label3->geometry().left() + form->Label3->width() / 2.0,
+        EXPECT_NEAR(form->textCaption->geometry().left() + form->textCaption->width() / 2.0,
                     textCentre * scale, 1.0);
-        EXPECT_EQ(form->Label3->y(), 3);
-        EXPECT_NEAR(form->Label2->geometry().left() + form->Label2->width() / 2.0,
+        EXPECT_EQ(form->textCaption->y(), 3);
+        EXPECT_NEAR(form->codeCaption->geometry().left() + form->codeCaption->width() / 2.0,
                     codeCentre * scale, 1.0);
-        EXPECT_EQ(form->Label2->y(), 217 + grown.height());
+        EXPECT_EQ(form->codeCaption->y(), 217 + grown.height());
         // The command column stands below the menu bar, which keeps the
         // window's whole width.
-        const QRect column(form->Panel2->mapTo(form.get(), QPoint(0, 0)), form->Panel2->size());
-        EXPECT_EQ(form->MainMenu1->geometry().width(), form->width());
-        EXPECT_FALSE(column.intersects(form->MainMenu1->geometry()));
+        const QRect column(form->commandColumn->mapTo(form.get(), QPoint(0, 0)),
+                           form->commandColumn->size());
+        EXPECT_EQ(form->mainMenu->geometry().width(), form->width());
+        EXPECT_FALSE(column.intersects(form->mainMenu->geometry()));
     }
 
     form->resize(100, 100);
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->Panel1->size(), QSize(644, 412)) << "the window cannot be made smaller";
+    EXPECT_EQ(form->panel->size(), QSize(644, 412)) << "the window cannot be made smaller";
 }
 
 // The menu bar spans the window's width, and below it the panel's raised
@@ -191,10 +198,10 @@ TEST_F(MainWindowTest, MenuBarAndPanelEdgeSpanTheWindowAtEverySize) {
             form->resize(start + grown);
             QCoreApplication::processEvents();
         }
-        const QRect bar = form->MainMenu1->geometry();
+        const QRect bar = form->mainMenu->geometry();
         EXPECT_EQ(bar, QRect(0, 0, form->width(), bar.height())) << "grown " << grown.width();
         const QImage shot = form->grab().toImage();
-        const int top = form->Panel1->y();
+        const int top = form->panel->y();
         const int right = form->width() - 1;
         const QColor light = shot.pixelColor(1, top);
         const QColor dark = shot.pixelColor(right, top + 1);
@@ -207,44 +214,56 @@ TEST_F(MainWindowTest, MenuBarAndPanelEdgeSpanTheWindowAtEverySize) {
 }
 
 TEST_F(MainWindowTest, TabGoesFromTheCheckBoxToTheCodeToTheText) {
-    form->CheckBox1->setFocus();
-    ASSERT_TRUE(form->CheckBox1->hasFocus());
+    form->linesBox->setFocus();
+    ASSERT_TRUE(form->linesBox->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(form->memo2->HasFocus());
+    EXPECT_TRUE(form->codeField->HasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(form->Memo1->HasFocus());
-    EXPECT_TRUE(form->memo2->Text().empty()) << "Tab moves on, it is not typed";
+    EXPECT_TRUE(form->textField->HasFocus());
+    EXPECT_TRUE(form->codeField->Text().empty()) << "Tab moves on, it is not typed";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(form->CheckBox1->hasFocus());
+    EXPECT_TRUE(form->linesBox->hasFocus());
 }
 
 // One field's Hide and Show with all the window parts they touch.
 struct FieldParts {
     const char* name;
-    MemoField* TForm1::*field;
-    MemoField* TForm1::*other;
-    CommandLabel* TForm1::*hide;
-    CommandLabel* TForm1::*show;
-    QLabel* TForm1::*caption;
-    QLabel* TForm1::*latent;
-    CommandLabel* TForm1::*allocate;
+    MemoField* MainWindow::*field;
+    MemoField* MainWindow::*other;
+    CommandLabel* MainWindow::*hide;
+    CommandLabel* MainWindow::*show;
+    QLabel* MainWindow::*caption;
+    QLabel* MainWindow::*latent;
+    CommandLabel* MainWindow::*allocate;
 };
 
 void PrintTo(const FieldParts& c, std::ostream* os) {
     *os << c.name;
 }
 
-const FieldParts kTextField{"Text",          &TForm1::Memo1,  &TForm1::memo2,  &TForm1::Label10,
-                            &TForm1::Label9, &TForm1::Label3, &TForm1::Label4, &TForm1::Label23};
-const FieldParts kCodeField{"Code",           &TForm1::memo2,  &TForm1::Memo1,  &TForm1::Label16,
-                            &TForm1::Label15, &TForm1::Label2, &TForm1::Label1, &TForm1::Label25};
+const FieldParts kTextField{"Text",
+                            &MainWindow::textField,
+                            &MainWindow::codeField,
+                            &MainWindow::hideTextLabel,
+                            &MainWindow::showTextLabel,
+                            &MainWindow::textCaption,
+                            &MainWindow::textLatentCaption,
+                            &MainWindow::allocateTextLabel};
+const FieldParts kCodeField{"Code",
+                            &MainWindow::codeField,
+                            &MainWindow::textField,
+                            &MainWindow::hideCodeLabel,
+                            &MainWindow::showCodeLabel,
+                            &MainWindow::codeCaption,
+                            &MainWindow::codeLatentCaption,
+                            &MainWindow::allocateCodeLabel};
 
 class FieldCommandTest : public WindowFixture, public ::testing::WithParamInterface<FieldParts> {
   protected:
     MemoField* Field() { return (*form).*GetParam().field; }
     MemoField* Other() { return (*form).*GetParam().other; }
-    CommandLabel* Label(CommandLabel* TForm1::*member) { return (*form).*member; }
-    QLabel* Caption(QLabel* TForm1::*member) { return (*form).*member; }
+    CommandLabel* Label(CommandLabel* MainWindow::*member) { return (*form).*member; }
+    QLabel* Caption(QLabel* MainWindow::*member) { return (*form).*member; }
 
     void ExpectShown(bool shown) {
         const FieldParts& p = GetParam();
@@ -310,25 +329,25 @@ INSTANTIATE_TEST_SUITE_P(BothFields, FieldCommandTest, ::testing::Values(kTextFi
                          CaseName());
 
 TEST_F(MainWindowTest, ClearEmptiesTheFieldAndMarksTheCodeChanged) {
-    form->Memo1->SetText(u"text");
-    form->memo2->SetText(u"code");
-    Click(form->Label11);
-    EXPECT_TRUE(form->Memo1->Text().empty());
-    EXPECT_EQ(Show(form->memo2->Text()), "code");
-    EXPECT_FALSE(form->memo2->Modified());
+    form->textField->SetText(u"text");
+    form->codeField->SetText(u"code");
+    Click(form->clearTextLabel);
+    EXPECT_TRUE(form->textField->Text().empty());
+    EXPECT_EQ(Show(form->codeField->Text()), "code");
+    EXPECT_FALSE(form->codeField->Modified());
 
-    Click(form->Label17);
-    EXPECT_TRUE(form->memo2->Text().empty());
-    EXPECT_TRUE(form->memo2->Modified());
+    Click(form->clearCodeLabel);
+    EXPECT_TRUE(form->codeField->Text().empty());
+    EXPECT_TRUE(form->codeField->Modified());
 
-    Click(form->Label11); // already empty: nothing to see
-    EXPECT_TRUE(form->Memo1->Text().empty());
+    Click(form->clearTextLabel); // already empty: nothing to see
+    EXPECT_TRUE(form->textField->Text().empty());
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(MainWindowTest, CloseEndsTheWindowWithoutAsking) {
-    form->Memo1->SetText(u"unsaved");
-    Click(form->Label18);
+    form->textField->SetText(u"unsaved");
+    Click(form->closeLabel);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(messages.empty());
 }

@@ -1,8 +1,8 @@
 // The window as the program makes it, with the platform's own dialogs,
 // answered as a person would: the seam's real side is wired to the commands.
+#include "MainWindow.h"
 #include "QtTestApp.h"
 #include "TestFiles.h"
-#include "Unit1.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 
@@ -26,7 +26,7 @@ class PlatformDialogsTest : public ::testing::Test {
             [this](const QString& text) { messages.push_back(text); });
         previousFolder_ = std::filesystem::current_path();
         std::filesystem::current_path(folder.path());
-        form = std::make_unique<TForm1>();
+        form = std::make_unique<MainWindow>();
         form->show();
     }
     void TearDown() override {
@@ -36,7 +36,7 @@ class PlatformDialogsTest : public ::testing::Test {
     }
 
     velmora::test::TempFolder folder;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
     std::vector<QString> messages;
 
   private:
@@ -46,17 +46,17 @@ class PlatformDialogsTest : public ::testing::Test {
 
 TEST_F(PlatformDialogsTest, AFontDialogAcceptedUntouchedKeepsTheDesignedFont) {
     WhenDialogShows([](QWidget* shown) { qobject_cast<QDialog*>(shown)->accept(); });
-    form->met8->trigger();
+    form->codeFontItem->trigger();
     EXPECT_EQ(ReadBytes(folder / "Velmora Font.ini"),
               "[fon1]\nkab1=10\nkab2=-16777208\nkab4=1\nkab3=MS Sans Serif\n");
-    EXPECT_EQ(form->memo2->font().pixelSize(), 13);
+    EXPECT_EQ(form->codeField->font().pixelSize(), 13);
     EXPECT_TRUE(messages.empty());
 }
 
 // "MS Sans Serif" is drawn with a substitute; the chooser starts on that face
 // so that its bold is there to choose without first picking another face.
 TEST_F(PlatformDialogsTest, AFontDialogOnTheDesignedLookOffersTheStylesOfTheFaceInUse) {
-    const QString inUse = QFontInfo(form->memo2->font()).family();
+    const QString inUse = QFontInfo(form->codeField->font()).family();
     ASSERT_NE(inUse, QStringLiteral("MS Sans Serif")) << "the design face is installed here";
     QString startFamily;
     WhenDialogShows([&](QWidget* shown) {
@@ -69,16 +69,16 @@ TEST_F(PlatformDialogsTest, AFontDialogOnTheDesignedLookOffersTheStylesOfTheFace
         dialog->FontChooser()->setCurrentFont(bold);
         dialog->accept();
     });
-    form->met8->trigger();
+    form->codeFontItem->trigger();
     EXPECT_EQ(startFamily, inUse);
-    EXPECT_TRUE(form->memo2->font().bold());
+    EXPECT_TRUE(form->codeField->font().bold());
     EXPECT_EQ(ReadBytes(folder / "Velmora Font.ini"),
               "[fon1]\nkab1=10\nkab2=-16777208\nkab4=2\nkab3=" + inUse.toStdString() + "\n");
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PlatformDialogsTest, SavesThroughTheFileDialog) {
-    form->Memo1->SetText(u"hi");
+    form->textField->SetText(u"hi");
     const QString name = QString::fromStdString((folder / "saved").string());
     WhenDialogShows([name](QWidget* shown) {
         auto* dialog = qobject_cast<QFileDialog*>(shown);
@@ -86,7 +86,7 @@ TEST_F(PlatformDialogsTest, SavesThroughTheFileDialog) {
         dialog->selectFile(name);
         static_cast<QDialog*>(dialog)->accept();
     });
-    form->met2->trigger();
+    form->saveTextItem->trigger();
     EXPECT_EQ(ReadBytes(folder / "saved.txt"), std::string("\xFF\xFE"
                                                            "h\0i\0",
                                                            6));

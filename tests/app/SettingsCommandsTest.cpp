@@ -62,52 +62,52 @@ TEST_F(SettingsCommandsTest, AFontKeptAsDesignedIsTenPointsInTheWindowTextColour
     // The dialog gets the designed 13 pixels as 10 points; the same font back
     // gives the field its 13 pixels again.
     dialogs.fontAnswers.push_back(std::nullopt);
-    form->met3->trigger();
+    form->textFontItem->trigger();
     ASSERT_EQ(dialogs.fontsAsked.size(), 1u);
     const QFont asked = dialogs.fontsAsked[0].font;
     EXPECT_EQ(asked.pointSize(), 10);
     EXPECT_EQ(dialogs.fontsAsked[0].color, kWindowText);
 
     dialogs.fontAnswers.push_back(ScriptedDialogs::FontAnswer{asked, {}});
-    form->met3->trigger();
+    form->textFontItem->trigger();
     EXPECT_EQ(SettingsLines(), (std::vector<std::string>{"[fon1]", "ab1=10", "ab2=-16777208",
                                                          "ab4=1", "ab3=MS Sans Serif"}));
-    EXPECT_EQ(form->Memo1->font().pixelSize(), 13);
-    EXPECT_EQ(form->Memo1->TextColor(), PaletteColor(QPalette::Text));
+    EXPECT_EQ(form->textField->font().pixelSize(), 13);
+    EXPECT_EQ(form->textField->TextColor(), PaletteColor(QPalette::Text));
 
     Restart();
-    EXPECT_EQ(form->Memo1->font().pixelSize(), 13);
-    EXPECT_EQ(form->Memo1->font().family(), QStringLiteral("MS Sans Serif"));
-    EXPECT_EQ(form->Memo1->TextColor(), PaletteColor(QPalette::Text));
+    EXPECT_EQ(form->textField->font().pixelSize(), 13);
+    EXPECT_EQ(form->textField->font().family(), QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(form->textField->TextColor(), PaletteColor(QPalette::Text));
 }
 
 TEST_F(SettingsCommandsTest, AChosenFontAndColourTakeEffectAndComeBackAfterARestart) {
     dialogs.fontAnswers.push_back(
         ScriptedDialogs::FontAnswer{Font("DejaVu Sans Mono", 14, true, true), 0xFF0000});
-    form->met8->trigger();
+    form->codeFontItem->trigger();
     dialogs.colorAnswers.push_back(0x00FFFF);
-    form->met9->trigger();
+    form->codeColorItem->trigger();
 
     const auto check = [this](const char* when) {
         SCOPED_TRACE(when);
-        const QFont font = form->memo2->font();
+        const QFont font = form->codeField->font();
         EXPECT_EQ(font.family(), QStringLiteral("DejaVu Sans Mono"));
         EXPECT_EQ(font.pixelSize(), PointsToPixels(14));
         EXPECT_TRUE(font.bold());
         EXPECT_TRUE(font.italic());
-        EXPECT_EQ(form->memo2->TextColor(), QColor(0, 0, 255));
-        EXPECT_EQ(form->memo2->BackgroundColor(), QColor(255, 255, 0));
+        EXPECT_EQ(form->codeField->TextColor(), QColor(0, 0, 255));
+        EXPECT_EQ(form->codeField->BackgroundColor(), QColor(255, 255, 0));
     };
     check("at once");
-    EXPECT_EQ(form->Memo1->font().pixelSize(), 13) << "the other field keeps its font";
+    EXPECT_EQ(form->textField->font().pixelSize(), 13) << "the other field keeps its font";
     Restart();
     check("after a restart");
 
     // The dialogs start from the field's values.
     dialogs.fontAnswers.push_back(std::nullopt);
     dialogs.colorAnswers.push_back(std::nullopt);
-    form->met8->trigger();
-    form->met9->trigger();
+    form->codeFontItem->trigger();
+    form->codeColorItem->trigger();
     ASSERT_EQ(dialogs.fontsAsked.size(), 2u);
     EXPECT_EQ(dialogs.fontsAsked[1].color, 0xFF0000);
     EXPECT_EQ(dialogs.fontsAsked[1].font.pointSize(), 14);
@@ -130,44 +130,44 @@ TEST_F(SettingsCommandsTest, AStartAppliesEveryKeyOfTheFile) {
               "kab4=16\n"
               "kab5=0X00FFFF\n"
               "kab6=+1\n");
-    const QFont text = form->Memo1->font();
+    const QFont text = form->textField->font();
     EXPECT_EQ(text.family(), QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(text.pixelSize(), PointsToPixels(14));
     EXPECT_TRUE(text.bold());
     EXPECT_TRUE(text.italic());
     EXPECT_FALSE(text.underline());
-    EXPECT_EQ(form->Memo1->TextColor(), QColor(0, 0, 255));
-    EXPECT_EQ(form->Memo1->BackgroundColor(), QColor(0, 255, 0));
-    EXPECT_EQ(form->Memo1->GetScrollBars(), ScrollBars::Vertical);
+    EXPECT_EQ(form->textField->TextColor(), QColor(0, 0, 255));
+    EXPECT_EQ(form->textField->BackgroundColor(), QColor(0, 255, 0));
+    EXPECT_EQ(form->textField->GetScrollBars(), ScrollBars::Vertical);
 
-    const QFont code = form->memo2->font();
+    const QFont code = form->codeField->font();
     EXPECT_EQ(code.family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(code.pixelSize(), PointsToPixels(16));
     EXPECT_FALSE(code.bold());
     EXPECT_TRUE(code.underline());
     EXPECT_TRUE(code.strikeOut());
-    EXPECT_EQ(form->memo2->TextColor(), PaletteColor(QPalette::Text));
-    EXPECT_EQ(form->memo2->BackgroundColor(), QColor(255, 255, 0));
-    EXPECT_EQ(form->memo2->GetScrollBars(), ScrollBars::Both);
+    EXPECT_EQ(form->codeField->TextColor(), PaletteColor(QPalette::Text));
+    EXPECT_EQ(form->codeField->BackgroundColor(), QColor(255, 255, 0));
+    EXPECT_EQ(form->codeField->GetScrollBars(), ScrollBars::Both);
 
     // The carry flags are the file's: each switches from there.
-    form->met5->trigger();
-    form->met10->trigger();
-    EXPECT_EQ(form->Memo1->GetScrollBars(), ScrollBars::Both);
-    EXPECT_EQ(form->memo2->GetScrollBars(), ScrollBars::Vertical);
+    form->textCarryItem->trigger();
+    form->codeCarryItem->trigger();
+    EXPECT_EQ(form->textField->GetScrollBars(), ScrollBars::Both);
+    EXPECT_EQ(form->codeField->GetScrollBars(), ScrollBars::Vertical);
     EXPECT_EQ(SettingsLines()[6], "ab6=1");
     EXPECT_EQ(SettingsLines()[12], "kab6=0");
     // Fields still start empty and the code unchanged.
-    EXPECT_TRUE(form->Memo1->Text().empty());
-    EXPECT_FALSE(form->memo2->Modified());
+    EXPECT_TRUE(form->textField->Text().empty());
+    EXPECT_FALSE(form->codeField->Modified());
 }
 
 TEST_F(SettingsCommandsTest, OnceTheFileExistsAMissingKeyGivesItsDefault) {
     dialogs.colorAnswers.push_back(0x0000FF);
-    form->met4->trigger();
+    form->textColorItem->trigger();
     Restart();
 
-    for (MemoField* field : {form->Memo1, form->memo2}) {
+    for (MemoField* field : {form->textField, form->codeField}) {
         SCOPED_TRACE(field->objectName().toStdString());
         EXPECT_EQ(field->TextColor(), QColor(0, 0, 0));
         EXPECT_EQ(field->GetScrollBars(), ScrollBars::Vertical);
@@ -176,12 +176,12 @@ TEST_F(SettingsCommandsTest, OnceTheFileExistsAMissingKeyGivesItsDefault) {
         EXPECT_EQ(field->font().family(), QStringLiteral("MS Sans Serif"));
         EXPECT_FALSE(field->font().bold());
     }
-    EXPECT_EQ(form->Memo1->BackgroundColor(), QColor(255, 0, 0));
-    EXPECT_EQ(form->memo2->BackgroundColor(), QColor(255, 255, 255));
+    EXPECT_EQ(form->textField->BackgroundColor(), QColor(255, 0, 0));
+    EXPECT_EQ(form->codeField->BackgroundColor(), QColor(255, 255, 255));
 
     // Both flags read as 0: the first "Carry" gives both scroll bars.
-    form->met5->trigger();
-    form->met10->trigger();
+    form->textCarryItem->trigger();
+    form->codeCarryItem->trigger();
     EXPECT_EQ(SettingsLines(), (std::vector<std::string>{"[fon1]", "ab5=255", "ab6=1", "kab6=1"}));
 }
 
@@ -200,7 +200,7 @@ class IntegerFormTest : public SettingsCommandsTest,
 
 TEST_P(IntegerFormTest, ReadsTheBackgroundColour) {
     StartWith(std::string("[fon1]\nab5=") + GetParam().value + "\n");
-    EXPECT_EQ(form->Memo1->BackgroundColor(),
+    EXPECT_EQ(form->textField->BackgroundColor(),
               GetParam().background.value_or(PaletteColor(QPalette::Base)));
 }
 
@@ -237,7 +237,7 @@ class StyleCodeTest : public SettingsCommandsTest,
 TEST_P(StyleCodeTest, SetsTheStyleOrLeavesTheDesignedOne) {
     const StyleCase& c = GetParam();
     StartWith(std::string("[fon1]\nab1=word\nab4=") + c.code + "\n");
-    const QFont font = form->Memo1->font();
+    const QFont font = form->textField->font();
     EXPECT_EQ(font.bold(), c.bold);
     EXPECT_EQ(font.italic(), c.italic);
     EXPECT_EQ(font.underline(), c.underline);

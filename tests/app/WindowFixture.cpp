@@ -14,24 +14,24 @@ void WindowFixture::SetUp() {
 }
 
 void WindowFixture::Start() {
-    form = std::make_unique<TForm1>(dialogs);
-    Form1 = form.get();
-    Form2 = new TForm2(form.get());
+    form = std::make_unique<MainWindow>(dialogs);
+    theMainWindow = form.get();
+    theHelpWindow = new HelpWindow(form.get());
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 }
 
 void WindowFixture::Restart() {
-    Form2 = nullptr;
-    Form1 = nullptr;
+    theHelpWindow = nullptr;
+    theMainWindow = nullptr;
     form.reset();
     Start();
 }
 
 void WindowFixture::TearDown() {
-    Form2 = nullptr;
-    Form1 = nullptr;
+    theHelpWindow = nullptr;
+    theMainWindow = nullptr;
     form.reset();
     std::filesystem::current_path(previousFolder_);
     EXPECT_EQ(dialogs.unanswered, 0) << "a dialog was shown that the test did not answer";
@@ -55,8 +55,8 @@ void WindowFixture::Type(velmora::platform::MemoField* field, const QString& key
 }
 
 void WindowFixture::SetCode(std::u16string_view code) {
-    form->memo2->SetText(code);
-    form->memo2->SetModified(true);
+    form->codeField->SetText(code);
+    form->codeField->SetModified(true);
 }
 
 std::vector<QString> WindowFixture::MessageTexts() const {

@@ -6,10 +6,10 @@
 
 #include "Cipher.h"
 #include "EngineText.h"
+#include "HelpWindow.h"
+#include "MainWindow.h"
 #include "TestFiles.h"
 #include "TestText.h"
-#include "Unit1.h"
-#include "Unit2.h"
 #include "platform/Dialogs.h"
 #include "platform/Messages.h"
 
@@ -45,7 +45,7 @@ class WindowFixture : public ::testing::Test {
 
     velmora::test::TempFolder folder; // current at start-up
     velmora::dialogs::ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
     std::vector<CapturedMessage> messages;
 
   private:

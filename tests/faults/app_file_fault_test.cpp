@@ -76,29 +76,29 @@ class WindowFileFaults : public WindowFixture {
     void ChooseFontForText() {
         dialogs.fontAnswers.push_back(
             ScriptedDialogs::FontAnswer{QFont(QStringLiteral("DejaVu Sans"), 14), 255});
-        form->met3->trigger();
+        form->textFontItem->trigger();
     }
 };
 
 TEST_F(WindowFileFaults, ASaveCutOffByTheFileSizeLimitLeavesNothingAndKeepsTheText) {
     const std::u16string text(5000, u'x'); // 10 KB on disk
-    form->Memo1->SetText(text);
+    form->textField->SetText(text);
     const fs::path path = folder / "letter.txt";
     dialogs.fileAnswers.push_back(Name(path));
     {
         const FileSizeLimit limit(4096);
-        Click(form->Label6);
+        Click(form->saveTextLabel);
     }
     EXPECT_EQ(MessageTexts(),
               std::vector<QString>{QStringLiteral("Cannot create file \"%1\". %2")
                                        .arg(Name(path), Reason(std::errc::file_too_large))});
     EXPECT_TRUE(folder.Entries().empty()) << "no file and no temporary file";
-    EXPECT_TRUE(form->Memo1->Text() == text);
+    EXPECT_TRUE(form->textField->Text() == text);
     EXPECT_FALSE(WaitCursorShown());
 
     messages.clear();
     dialogs.fileAnswers.push_back(Name(path));
-    Click(form->Label6);
+    Click(form->saveTextLabel);
     EXPECT_EQ(MessageTexts(), std::vector<QString>{});
     EXPECT_EQ(ReadBytes(path).size(), 2 + 2 * text.size());
 }
@@ -121,7 +121,7 @@ TEST_F(WindowFileFaults, AReadOnlySettingsFileGivesTheMessageAndTheProgramGoesOn
     WriteBytes(Settings(), old);
     fs::permissions(Settings(),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const QFont font = form->Memo1->font();
+    const QFont font = form->textField->font();
     {
         const AsNobody nobody;
         ChooseFontForText();
@@ -129,14 +129,14 @@ TEST_F(WindowFileFaults, AReadOnlySettingsFileGivesTheMessageAndTheProgramGoesOn
     EXPECT_EQ(MessageTexts(),
               std::vector<QString>{QStringLiteral("Unable to write to ") + Name(Settings())});
     EXPECT_EQ(ReadBytes(Settings()), old);
-    EXPECT_EQ(form->Memo1->font(), font);
+    EXPECT_EQ(form->textField->font(), font);
     EXPECT_EQ(folder.Entries(), std::set<std::string>{"Velmora Font.ini"});
 
     messages.clear();
-    form->Memo1->SetText(u"still working");
+    form->textField->SetText(u"still working");
     SetCode(u"code");
-    Click(form->Label7);
-    EXPECT_EQ(form->Memo1->Text(), Ciphered(u"code", u"still working", false));
+    Click(form->cipherLabel);
+    EXPECT_EQ(form->textField->Text(), Ciphered(u"code", u"still working", false));
 }
 
 TEST_F(WindowFileFaults, TheSettingsFileGoneBeforeFontIsMadeAgain) {
@@ -151,21 +151,21 @@ TEST_F(WindowFileFaults, TheSettingsFileGoneBeforeFontIsMadeAgain) {
 TEST_F(WindowFileFaults, TheFolderGoneBeforeFontGivesTheMessageAndTheProgramGoesOn) {
     WriteBytes(Settings(), "[fon1]\nab5=255\n");
     Restart();
-    const QFont font = form->Memo1->font();
+    const QFont font = form->textField->font();
     fs::remove_all(folder.path());
     ChooseFontForText();
     EXPECT_EQ(MessageTexts(),
               std::vector<QString>{QStringLiteral("Unable to write to ") + Name(Settings())});
-    EXPECT_EQ(form->Memo1->font(), font);
+    EXPECT_EQ(form->textField->font(), font);
     EXPECT_FALSE(fs::exists(folder.path())) << "nothing made in its place";
 
     messages.clear();
-    form->met5->trigger(); // "Carry" switches, though it cannot store the flag either
+    form->textCarryItem->trigger(); // "Carry" switches, though it cannot store the flag either
     EXPECT_EQ(MessageTexts().size(), 1U);
-    form->Memo1->SetText(u"still working");
+    form->textField->SetText(u"still working");
     SetCode(u"code");
-    Click(form->Label7);
-    EXPECT_EQ(form->Memo1->Text(), Ciphered(u"code", u"still working", false));
+    Click(form->cipherLabel);
+    EXPECT_EQ(form->textField->Text(), Ciphered(u"code", u"still working", false));
 }
 
 } // namespace

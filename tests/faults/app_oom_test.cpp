@@ -45,8 +45,8 @@ class OutOfMemoryInTheWindow : public WindowFixture {
             EXPECT_EQ(MessageTexts(), std::vector<QString>{QStringLiteral("Out of memory")});
             EXPECT_FALSE(WaitCursorShown());
             EXPECT_FALSE(form->CipherRunning());
-            EXPECT_FALSE(form->Memo1->ReadOnly());
-            EXPECT_FALSE(form->memo2->ReadOnly());
+            EXPECT_FALSE(form->textField->ReadOnly());
+            EXPECT_FALSE(form->codeField->ReadOnly());
             afterFailure();
             if (HasFailure()) {
                 return failed;
@@ -59,49 +59,49 @@ class OutOfMemoryInTheWindow : public WindowFixture {
 
 TEST_F(OutOfMemoryInTheWindow, CipherOfALongText) {
     const std::u16string text = LongText(3 * 6144 + 5);
-    form->Memo1->SetText(text);
+    form->textField->SetText(text);
     SetCode(u"code");
-    command = form->Label7;
+    command = form->cipherLabel;
     // From the figures on (8 bytes a character) up.
     const int failed = FailEachLargeAllocation(8 * text.size(), [&] {
-        EXPECT_TRUE(form->Memo1->Text() == text);
-        EXPECT_EQ(form->memo2->Text(), u"code");
+        EXPECT_TRUE(form->textField->Text() == text);
+        EXPECT_EQ(form->codeField->Text(), u"code");
     });
     // The figures are made, rearranged and laid out in one buffer.
     EXPECT_GE(failed, 1) << "the buffer of the figures";
     EXPECT_EQ(MessageTexts(), std::vector<QString>{});
-    EXPECT_TRUE(form->Memo1->Text() == Ciphered(u"code", text, false));
+    EXPECT_TRUE(form->textField->Text() == Ciphered(u"code", text, false));
 
-    Click(form->Label8);
-    EXPECT_TRUE(form->Memo1->Text() == text);
+    Click(form->decodeLabel);
+    EXPECT_TRUE(form->textField->Text() == text);
 }
 
 // One line of 147,000 figures is shown by the view for huge texts; ciphering
 // it again must leave it there, whole, whichever allocation fails.
 TEST_F(OutOfMemoryInTheWindow, CipherOfAHugeLineInTheView) {
     const std::u16string figures = Ciphered(u"code", LongText(3 * 6144 + 5), false);
-    form->Memo1->SetText(figures);
+    form->textField->SetText(figures);
     SetCode(u"code");
-    command = form->Label7;
+    command = form->cipherLabel;
     // Half a megabyte and up. The view measures characters in small blocks
     // made when first needed, so only the figures' buffer is that large.
     const int failed = FailEachLargeAllocation(
-        std::size_t{1} << 19, [&] { EXPECT_TRUE(form->Memo1->Text() == figures); });
+        std::size_t{1} << 19, [&] { EXPECT_TRUE(form->textField->Text() == figures); });
     EXPECT_GE(failed, 1) << "the one buffer of the figures, their passes and their layout";
-    EXPECT_TRUE(form->Memo1->Text() == Ciphered(u"code", figures, false));
+    EXPECT_TRUE(form->textField->Text() == Ciphered(u"code", figures, false));
 }
 
 TEST_F(OutOfMemoryInTheWindow, DecodeOfALongText) {
     const std::u16string text = LongText(3 * 6144 + 5);
     const std::u16string ciphered = Ciphered(u"code", text, true);
-    form->Memo1->SetText(ciphered);
+    form->textField->SetText(ciphered);
     SetCode(u"code");
-    command = form->Label8;
+    command = form->decodeLabel;
     const int failed = FailEachLargeAllocation(
-        8 * text.size(), [&] { EXPECT_TRUE(form->Memo1->Text() == ciphered); });
+        8 * text.size(), [&] { EXPECT_TRUE(form->textField->Text() == ciphered); });
     EXPECT_GE(failed, 1) << "the text taken from the field, inside which the figures are "
                             "gathered and restored";
-    EXPECT_TRUE(form->Memo1->Text() == text);
+    EXPECT_TRUE(form->textField->Text() == text);
 }
 
 // The table of a long code is the largest thing the window holds. A build
@@ -110,16 +110,16 @@ TEST_F(OutOfMemoryInTheWindow, DecodeOfALongText) {
 TEST_F(OutOfMemoryInTheWindow, BuildingTheTableOfALongCode) {
     // 14 digits a character: 420,000 digits, a table of 7 blocks.
     const std::u16string code(30000, u'\u7F7F');
-    form->Memo1->SetText(u"short text");
+    form->textField->SetText(u"short text");
     SetCode(code);
-    command = form->Label7;
+    command = form->cipherLabel;
     const int failed = FailEachLargeAllocation(300000, [&] {
-        EXPECT_EQ(form->Memo1->Text(), u"short text");
-        EXPECT_TRUE(form->memo2->Modified());
+        EXPECT_EQ(form->textField->Text(), u"short text");
+        EXPECT_TRUE(form->codeField->Modified());
     });
     EXPECT_GE(failed, 4) << "two digit strings and the table's two arrays";
-    EXPECT_FALSE(form->memo2->Modified());
-    EXPECT_TRUE(form->Memo1->Text() == Ciphered(code, u"short text", false));
+    EXPECT_FALSE(form->codeField->Modified());
+    EXPECT_TRUE(form->textField->Text() == Ciphered(code, u"short text", false));
 }
 
 } // namespace

@@ -104,44 +104,44 @@ class CodeStaysInTheWindow : public WindowFixture {
 
 TEST_F(CodeStaysInTheWindow, NoCommandPutsTheCodeAnywhere) {
     CapturedStreams streams(streamsFolder / "streams");
-    Type(form->memo2, QString::fromStdU16String(std::u16string(SecretCode)));
-    Type(form->Memo1, QStringLiteral("Meet at noon"));
+    Type(form->codeField, QString::fromStdU16String(std::u16string(SecretCode)));
+    Type(form->textField, QStringLiteral("Meet at noon"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    Type(form->Memo1, QStringLiteral("by the bridge"));
-    const std::u16string text = form->Memo1->Text();
-    Click(form->Label7); // "Cipher"
-    const std::u16string ciphered = form->Memo1->Text();
-    Click(form->Label8); // "Decode"
-    const std::u16string decoded = form->Memo1->Text();
-    Click(form->Label7);
-    Type(form->memo2, QStringLiteral("!")); // now a wrong code
-    Click(form->Label8);
-    Click(form->Label16); // hide the code
-    Click(form->Label15); // show it
-    Click(form->Label25); // select all of it
+    Type(form->textField, QStringLiteral("by the bridge"));
+    const std::u16string text = form->textField->Text();
+    Click(form->cipherLabel); // "Cipher"
+    const std::u16string ciphered = form->textField->Text();
+    Click(form->decodeLabel); // "Decode"
+    const std::u16string decoded = form->textField->Text();
+    Click(form->cipherLabel);
+    Type(form->codeField, QStringLiteral("!")); // now a wrong code
+    Click(form->decodeLabel);
+    Click(form->hideCodeLabel);     // hide the code
+    Click(form->showCodeLabel);     // show it
+    Click(form->allocateCodeLabel); // select all of it
     // Every display setting of both fields goes to the settings file.
-    for (QAction* font : {form->met3, form->met8}) {
+    for (QAction* font : {form->textFontItem, form->codeFontItem}) {
         dialogs.fontAnswers.push_back(velmora::dialogs::ScriptedDialogs::FontAnswer{
             QFont(QStringLiteral("DejaVu Sans"), 11), 255});
         font->trigger();
     }
-    for (QAction* color : {form->met4, form->met9}) {
+    for (QAction* color : {form->textColorItem, form->codeColorItem}) {
         dialogs.colorAnswers.push_back(65280);
         color->trigger();
     }
-    form->met5->trigger();
-    form->met10->trigger();
+    form->textCarryItem->trigger();
+    form->codeCarryItem->trigger();
     // The user saves the text, saves the code where they chose (the one
     // file that may hold it) and opens it again.
     dialogs.fileAnswers.push_back(Name("text.txt"));
-    Click(form->Label6);
+    Click(form->saveTextLabel);
     dialogs.fileAnswers.push_back(Name("my code.txt"));
-    Click(form->Label14);
+    Click(form->saveCodeLabel);
     dialogs.fileAnswers.push_back(Name("my code.txt"));
-    Click(form->Label13);
-    Click(form->Label7);
-    Click(form->Label17); // clear the code
-    Click(form->Label7);
+    Click(form->openCodeLabel);
+    Click(form->cipherLabel);
+    Click(form->clearCodeLabel); // clear the code
+    Click(form->cipherLabel);
     const std::string written = streams.Stop();
 
     EXPECT_NE(ciphered, text);

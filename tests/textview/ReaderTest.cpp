@@ -117,7 +117,8 @@ TEST_F(ReaderTest, CharactersAndWordsAroundAPosition) {
         {1, ReaderUnit::Word, "one"},
         {3, ReaderUnit::Word, ","},
         {4, ReaderUnit::Word, " "},
-        {7, ReaderUnit::Word, "two"},
+        // Outside Latin-1 a character counts as a letter, as in word moves.
+        {7, ReaderUnit::Word, "\\uD83D\\uDE00two"},
         {10, ReaderUnit::Word, "\\u000A"},
         {12, ReaderUnit::Word, "  "},
         {17, ReaderUnit::Word, "three"},

@@ -2,16 +2,16 @@
 // platform, and the commands themselves.
 #pragma once
 
+#include "MainWindow.h"
 #include "QtScreen.h"
-#include "Unit1.h"
 
 #include "core/Window.h"
 
-struct TForm1::Core {
-    Core(TForm1& form, velmora::dialogs::Dialogs& dialogs);
+struct MainWindow::Core {
+    Core(MainWindow& owner, velmora::dialogs::Dialogs& dialogs);
 
-    velmora::qt::QtField textField;
-    velmora::qt::QtField codeField;
+    velmora::qt::QtField textAdapter;
+    velmora::qt::QtField codeAdapter;
     velmora::qt::QtElement textCaption, textLatent, textHide, textShow;
     velmora::qt::QtElement codeCaption, codeLatent, codeHide, codeShow;
     velmora::qt::QtCheckBox lines;

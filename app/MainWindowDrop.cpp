@@ -1,6 +1,6 @@
 // Files dragged onto the main window: Qt's side of the drop. What a drop
 // loads, and where, is the core's (Window::DropFiles).
-#include "Unit1Core.h"
+#include "MainWindowCore.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -22,17 +22,17 @@ std::optional<Qt::DropAction> DropActionFor(const QDropEvent* event) {
 
 } // namespace
 
-bool TForm1::TakesDrop(const QDropEvent* event) const {
+bool MainWindow::TakesDrop(const QDropEvent* event) const {
     const QMimeData* mime = event->mimeData();
     return !CipherRunning() && mime != nullptr && mime->hasUrls() && !mime->urls().isEmpty() &&
            mime->urls().first().isLocalFile() && DropActionFor(event).has_value();
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     dragMoveEvent(event);
 }
 
-void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
     if (!TakesDrop(event)) {
         event->ignore();
         return;
@@ -41,7 +41,7 @@ void TForm1::dragMoveEvent(QDragMoveEvent* event) {
     event->accept();
 }
 
-void TForm1::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) {
     if (!TakesDrop(event)) {
         event->ignore();
         return;
@@ -58,7 +58,7 @@ void TForm1::dropEvent(QDropEvent* event) {
     QTimer::singleShot(0, this, [this, paths] { DropFiles(paths); });
 }
 
-void TForm1::DropFiles(const QStringList& paths) {
+void MainWindow::DropFiles(const QStringList& paths) {
     std::vector<std::filesystem::path> names;
     for (const QString& path : paths)
         names.push_back(velmora::dialogs::ToPath(path));

@@ -1,4 +1,4 @@
-#include "Unit2.h"
+#include "HelpWindow.h"
 
 #include "core/HelpText.h"
 #include "platform/Fonts.h"
@@ -7,7 +7,7 @@
 #include <QIcon>
 #include <QScreen>
 
-TForm2* Form2 = nullptr;
+HelpWindow* theHelpWindow = nullptr;
 
 namespace {
 
@@ -15,10 +15,10 @@ const QColor kAqua{0, 255, 255};
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent)
+HelpWindow::HelpWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    setObjectName(QStringLiteral("Form2"));
+    setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Help"));
     setWindowIcon(QIcon(QStringLiteral(":/velmora.svg")));
     setFixedSize(491, 380);
@@ -29,18 +29,18 @@ TForm2::TForm2(QWidget* parent)
     setPalette(palette);
     setAutoFillBackground(true);
 
-    Memo1 = new velmora::platform::MemoField(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(10, 10, 473, 358);
-    Memo1->setFont(velmora::platform::DesignFont(13));
-    Memo1->SetBackgroundColor(kAqua);
-    Memo1->SetScrollBars(velmora::platform::ScrollBars::Vertical);
-    Memo1->SetReadOnly(true);
-    Memo1->SetAccessibleName(QStringLiteral("Help"));
-    Memo1->SetText(velmora::core::HelpText());
+    helpText = new velmora::platform::MemoField(this);
+    helpText->setObjectName(QStringLiteral("helpText"));
+    helpText->setGeometry(10, 10, 473, 358);
+    helpText->setFont(velmora::platform::DesignFont(13));
+    helpText->SetBackgroundColor(kAqua);
+    helpText->SetScrollBars(velmora::platform::ScrollBars::Vertical);
+    helpText->SetReadOnly(true);
+    helpText->SetAccessibleName(QStringLiteral("Help"));
+    helpText->SetText(velmora::core::HelpText());
 }
 
-void TForm2::showEvent(QShowEvent* event) {
+void HelpWindow::showEvent(QShowEvent* event) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     QDialog::showEvent(event);

@@ -5,17 +5,17 @@
 
 #include <QDialog>
 
-class TForm2 : public QDialog {
+class HelpWindow : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit HelpWindow(QWidget* parent = nullptr);
 
-    velmora::platform::MemoField* Memo1 = nullptr;
+    velmora::platform::MemoField* helpText = nullptr;
 
   protected:
     void showEvent(QShowEvent* event) override;
 };
 
 // The program's one help window, created hidden at start.
-extern TForm2* Form2;
+extern HelpWindow* theHelpWindow;

@@ -1,0 +1,268 @@
+#include "MainWindowCore.h"
+
+#include "platform/Anchors.h"
+#include "platform/Fonts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+using velmora::platform::AnchorBottom;
+using velmora::platform::AnchorLeft;
+using velmora::platform::AnchorRight;
+using velmora::platform::AnchorSet;
+using velmora::platform::AnchorTop;
+using velmora::platform::CommandLabel;
+using velmora::platform::DesignFont;
+using velmora::platform::MemoField;
+using velmora::platform::ScrollBars;
+
+MainWindow* theMainWindow = nullptr;
+
+namespace {
+
+// Sizes in pixels at 96 dpi.
+constexpr QSize kClientSize{644, 412};
+constexpr int kFormFont = 11;    // 8 pt
+constexpr int kFieldFont = 13;   // 10 pt
+constexpr int kCommandFont = 16; // 12 pt
+constexpr int kCommandHeight = 20;
+const QColor kAqua{0, 255, 255};
+const QColor kNavy{0, 0, 128};
+const QColor kRed{255, 0, 0};
+
+void FillWith(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+// A caption over a field: as wide as its text, centred where the design
+// centred it, so that another face's widths do not push it off centre.
+QLabel* Caption(const QString& text, QRect designed, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(DesignFont(kFieldFont));
+    const int width = label->fontMetrics().horizontalAdvance(text);
+    label->setGeometry(designed.x() + (designed.width() - width) / 2, designed.y(), width,
+                       designed.height());
+    return label;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent)
+    : QMainWindow(parent), ownDialogs_(std::make_unique<velmora::dialogs::QtDialogs>(this)),
+      dialogs_(*ownDialogs_) {
+    Build();
+}
+
+MainWindow::MainWindow(velmora::dialogs::Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs) {
+    Build();
+}
+
+void MainWindow::Build() {
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(QStringLiteral("Velmora 3"));
+    setWindowIcon(QIcon(QStringLiteral(":/velmora.svg")));
+    CreateComponents();
+    ConnectCommands();
+    ConnectCore();
+    core_->window.Start();
+    setAcceptDrops(true);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::CreateComponents() {
+    panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setLineWidth(1);
+    FillWith(panel, kAqua);
+    panel->setFont(DesignFont(kFormFont));
+    panel->setMinimumSize(kClientSize);
+    panel->resize(kClientSize);
+    setCentralWidget(panel);
+    panel1Anchors_ = new AnchorSet(panel, kClientSize);
+
+    CreateFieldColumn();
+    CreateCommandColumn();
+    CreateMenu();
+
+    // The window starts at its smallest size, centred on the screen.
+    resize(kClientSize.width(), kClientSize.height() + mainMenu->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void MainWindow::CreateFieldColumn() {
+    // Created in the order of the Tab key, which moves from the check box
+    // to the code field to the text field: a window's focus chain follows
+    // the order in which its widgets were made.
+    linesBox = new QCheckBox(QStringLiteral("Lines"), panel);
+    linesBox->setObjectName(QStringLiteral("linesBox"));
+    linesBox->setGeometry(32, 390, 81, 17);
+    linesBox->setFont(DesignFont(kFieldFont));
+
+    codeCaption = Caption(QStringLiteral("CODE"), {264, 217, 38, 16}, panel);
+    codeCaption->setObjectName(QStringLiteral("codeCaption"));
+    codeLatentCaption = Caption(QStringLiteral("THE CODE IS LATENT"), {203, 217, 140, 16}, panel);
+    codeLatentCaption->setObjectName(QStringLiteral("codeLatentCaption"));
+    codeLatentCaption->hide();
+
+    codeField = new MemoField(panel);
+    codeField->setObjectName(QStringLiteral("codeField"));
+    codeField->setGeometry(8, 235, 538, 150);
+    codeField->setFont(DesignFont(kFieldFont));
+    codeField->SetScrollBars(ScrollBars::Vertical);
+    codeField->SetAccessibleName(QStringLiteral("Code"));
+
+    textCaption = Caption(QStringLiteral("THE TEXT"), {244, 3, 66, 16}, panel);
+    textCaption->setObjectName(QStringLiteral("textCaption"));
+    textLatentCaption = Caption(QStringLiteral("THE TEXT IS LATENT"), {208, 3, 137, 16}, panel);
+    textLatentCaption->setObjectName(QStringLiteral("textLatentCaption"));
+    textLatentCaption->hide();
+
+    textField = new MemoField(panel);
+    textField->setObjectName(QStringLiteral("textField"));
+    textField->setGeometry(8, 20, 538, 195);
+    textField->setFont(DesignFont(kFieldFont));
+    textField->SetScrollBars(ScrollBars::Both);
+    textField->SetAccessibleName(QStringLiteral("Text"));
+
+    panel1Anchors_->Add(textCaption, AnchorTop);
+    panel1Anchors_->Add(textLatentCaption, AnchorTop);
+    panel1Anchors_->Add(textField, AnchorLeft | AnchorTop | AnchorRight | AnchorBottom);
+    panel1Anchors_->Add(codeCaption, AnchorBottom);
+    panel1Anchors_->Add(codeLatentCaption, AnchorBottom);
+    panel1Anchors_->Add(codeField, AnchorLeft | AnchorRight | AnchorBottom);
+    panel1Anchors_->Add(linesBox, AnchorLeft | AnchorBottom);
+}
+
+void MainWindow::CreateCommandColumn() {
+    constexpr QSize kColumnSize{92, 407};
+    commandColumn = new QFrame(panel);
+    commandColumn->setObjectName(QStringLiteral("commandColumn"));
+    commandColumn->setFrameStyle(QFrame::NoFrame);
+    // Unfilled: the column stands on the panel's raised edge, which must
+    // show through along the top and the right as on the rest of the panel.
+    commandColumn->setGeometry(QRect(QPoint(552, 0), kColumnSize));
+    panel1Anchors_->Add(commandColumn, AnchorTop | AnchorRight | AnchorBottom);
+    panel2Anchors_ = new AnchorSet(commandColumn, kColumnSize);
+
+    const auto command = [this](const char* name, const QString& caption, QPoint place,
+                                unsigned anchors) {
+        auto* label = new CommandLabel(caption, commandColumn);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFont(DesignFont(kCommandFont));
+        label->move(place);
+        label->FitToCaption(kCommandHeight);
+        panel2Anchors_->Add(label, anchors);
+        return label;
+    };
+    constexpr unsigned kUpper = AnchorLeft | AnchorTop;
+    constexpr unsigned kLower = AnchorLeft | AnchorBottom;
+    openTextLabel = command("openTextLabel", QStringLiteral("Open"), {18, 20}, kUpper);
+    saveTextLabel = command("saveTextLabel", QStringLiteral("Save"), {18, 46}, kUpper);
+    cipherLabel = command("cipherLabel", QStringLiteral("Cipher"), {18, 72}, kUpper);
+    decodeLabel = command("decodeLabel", QStringLiteral("Decode"), {18, 98}, kUpper);
+    allocateTextLabel = command("allocateTextLabel", QStringLiteral("Allocate"), {18, 124}, kUpper);
+    hideTextLabel = command("hideTextLabel", QStringLiteral("Hide"), {18, 150}, kUpper);
+    showTextLabel = command("showTextLabel", QStringLiteral("Show"), {18, 150}, kUpper);
+    clearTextLabel = command("clearTextLabel", QStringLiteral("Clear"), {18, 176}, kUpper);
+    openCodeLabel = command("openCodeLabel", QStringLiteral("Open"), {12, 243}, kLower);
+    saveCodeLabel = command("saveCodeLabel", QStringLiteral("Save"), {12, 269}, kLower);
+    hideCodeLabel = command("hideCodeLabel", QStringLiteral("Hide"), {12, 295}, kLower);
+    showCodeLabel = command("showCodeLabel", QStringLiteral("Show"), {12, 295}, kLower);
+    allocateCodeLabel = command("allocateCodeLabel", QStringLiteral("Allocate"), {12, 321}, kLower);
+    clearCodeLabel = command("clearCodeLabel", QStringLiteral("Clear"), {12, 347}, kLower);
+    closeLabel = command("closeLabel", QStringLiteral("Close"), {12, 386}, kLower);
+
+    showTextLabel->hide();
+    showCodeLabel->hide();
+    velmora::platform::SetTextColor(cipherLabel, kNavy);
+    velmora::platform::SetTextColor(decodeLabel, kNavy);
+    velmora::platform::SetTextColor(closeLabel, kRed);
+    openTextLabel->setToolTip(QStringLiteral("File dragging the Left button"));
+    openCodeLabel->setToolTip(QStringLiteral("File dragging, the Left button + Ctrl "));
+}
+
+void MainWindow::CreateMenu() {
+    mainMenu = menuBar();
+    mainMenu->setObjectName(QStringLiteral("mainMenu"));
+    const auto menu = [this](const char* name, const QString& caption) {
+        QMenu* m = mainMenu->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    const auto item = [](QMenu* m, const char* name, const QString& caption) {
+        QAction* action = m->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    textMenu = menu("textMenu", QStringLiteral(" Text"));
+    openTextItem = item(textMenu, "openTextItem", QStringLiteral(" Open"));
+    saveTextItem = item(textMenu, "saveTextItem", QStringLiteral(" Save"));
+    textFontItem = item(textMenu, "textFontItem", QStringLiteral("Font"));
+    textColorItem = item(textMenu, "textColorItem", QStringLiteral("Color"));
+    textCarryItem = item(textMenu, "textCarryItem", QStringLiteral("Carry"));
+    codeMenu = menu("codeMenu", QStringLiteral("Code"));
+    openCodeItem = item(codeMenu, "openCodeItem", QStringLiteral("Open"));
+    saveCodeItem = item(codeMenu, "saveCodeItem", QStringLiteral("Save"));
+    codeFontItem = item(codeMenu, "codeFontItem", QStringLiteral("Font"));
+    codeColorItem = item(codeMenu, "codeColorItem", QStringLiteral("Color"));
+    codeCarryItem = item(codeMenu, "codeCarryItem", QStringLiteral("Carry"));
+    helpMenu = menu("helpMenu", QStringLiteral("Help"));
+    helpItem = item(helpMenu, "helpItem", QStringLiteral("Help"));
+    programSiteItem = item(helpMenu, "programSiteItem", QStringLiteral("Program site"));
+}
+
+void MainWindow::ConnectCommands() {
+    const std::pair<CommandLabel*, void (MainWindow::*)()> labels[] = {
+        {openTextLabel, &MainWindow::OpenText},
+        {saveTextLabel, &MainWindow::SaveText},
+        {cipherLabel, &MainWindow::Cipher},
+        {decodeLabel, &MainWindow::Decode},
+        {showTextLabel, &MainWindow::ShowText},
+        {hideTextLabel, &MainWindow::HideText},
+        {clearTextLabel, &MainWindow::ClearText},
+        {openCodeLabel, &MainWindow::OpenCode},
+        {saveCodeLabel, &MainWindow::SaveCode},
+        {showCodeLabel, &MainWindow::ShowCode},
+        {hideCodeLabel, &MainWindow::HideCode},
+        {clearCodeLabel, &MainWindow::ClearCode},
+        {closeLabel, &MainWindow::CloseWindow},
+        {allocateTextLabel, &MainWindow::AllocateText},
+        {allocateCodeLabel, &MainWindow::AllocateCode},
+    };
+    for (const auto& [label, slot] : labels)
+        connect(label, &CommandLabel::clicked, this, slot);
+
+    // The menu twins of the file labels run the very same slot.
+    const std::pair<QAction*, void (MainWindow::*)()> items[] = {
+        {openTextItem, &MainWindow::OpenText},
+        {saveTextItem, &MainWindow::SaveText},
+        {textFontItem, &MainWindow::ChooseTextFont},
+        {textColorItem, &MainWindow::ChooseTextColor},
+        {textCarryItem, &MainWindow::SwitchTextCarry},
+        {openCodeItem, &MainWindow::OpenCode},
+        {saveCodeItem, &MainWindow::SaveCode},
+        {codeFontItem, &MainWindow::ChooseCodeFont},
+        {codeColorItem, &MainWindow::ChooseCodeColor},
+        {codeCarryItem, &MainWindow::SwitchCodeCarry},
+        {helpItem, &MainWindow::ShowHelp},
+        {programSiteItem, &MainWindow::OpenProgramSite},
+    };
+    for (const auto& [action, slot] : items)
+        connect(action, &QAction::triggered, this, slot);
+}
