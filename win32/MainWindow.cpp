@@ -117,6 +117,38 @@ void MainWindow::ShowPart(int id, bool visible) {
     ShowWindow(PartWindow(id), visible ? SW_SHOW : SW_HIDE);
 }
 
+bool MainWindow::FocusPart(int id) const {
+    const HWND part = PartWindow(id);
+    if (part == nullptr || (GetWindowLongPtrW(part, GWL_STYLE) & WS_VISIBLE) == 0 ||
+        !IsWindowEnabled(part))
+        return false;
+    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(part), TRUE);
+    return true;
+}
+
+// The window itself takes no keys: the focus it gets (when it is activated,
+// or when the part that had the focus was hidden) goes on to the part that
+// had it last, else to the first shown of the text field, the code field
+// and the "Lines" box.
+void MainWindow::PassFocusOn() {
+    const auto takes = [this](HWND part) {
+        return part != nullptr && IsChild(window_, part) &&
+               (GetWindowLongPtrW(part, GWL_STYLE) & (WS_VISIBLE | WS_TABSTOP)) ==
+                   (WS_VISIBLE | WS_TABSTOP) &&
+               IsWindowEnabled(part);
+    };
+    if (takes(focus_)) {
+        SetFocus(focus_);
+        return;
+    }
+    for (const int id : {kIdTextField, kIdCodeField, kIdLines}) {
+        if (takes(PartWindow(id))) {
+            SetFocus(PartWindow(id));
+            return;
+        }
+    }
+}
+
 bool MainWindow::LinesChecked() const {
     return IsDlgButtonChecked(window_, kIdLines) == BST_CHECKED;
 }
@@ -179,6 +211,23 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focused = GetFocus(); focused != nullptr && IsChild(window_, focused))
+                focus_ = focused;
+        }
+        break;
+    case WM_SETFOCUS:
+        PassFocusOn();
+        return 0;
+    case WM_NEXTDLGCTL:
+        // A part named to have the focus: now, or once the window is shown.
+        if (lParam != 0) {
+            focus_ = reinterpret_cast<HWND>(wParam);
+            if (IsWindowVisible(window_))
+                SetFocus(focus_);
+        }
         return 0;
     case WM_PAINT:
         Paint();

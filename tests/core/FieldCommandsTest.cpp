@@ -7,6 +7,7 @@
 #include "core/ProgramInfo.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora::test {
 namespace {
@@ -64,6 +65,45 @@ TEST_P(FieldCommandTest, AllocateOnAHiddenFieldSaysSoAndSelectsNothing) {
     EXPECT_FALSE(Mine().field.allSelected);
 }
 
+// Keys typed after "Hide" must reach a part the user can see: never the
+// hidden field, never the bare window.
+TEST_P(FieldCommandTest, HidingTheFocusedFieldGivesTheFocusToTheOtherOrElseTheLinesBox) {
+    struct Case {
+        const char* name;
+        bool mineFocused;
+        bool otherHidden;
+        bool otherGetsFocus;
+        bool linesGetsFocus;
+    };
+    const Case cases[] = {
+        {"focused, the other shown", true, false, true, false},
+        {"focused, the other hidden", true, true, false, true},
+        {"not focused: the focus stays put", false, false, false, false},
+    };
+    // The label's "Hide" and the key that hides or shows must agree.
+    const auto hideByKey = [](core::Window& window, FieldId id) {
+        window.Run(id == FieldId::Text ? core::Command::HideOrShowText
+                                       : core::Command::HideOrShowCode);
+    };
+    const auto hideByLabel = [](core::Window& window, FieldId id) { window.Hide(id); };
+    for (const auto& [how, hide] : {std::pair{"label", +hideByLabel}, {"key", +hideByKey}})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", by the " + how);
+            FakeWindow fresh;
+            FakeFieldParts& mine = fresh.Parts(GetParam());
+            FakeFieldParts& other =
+                fresh.Parts(GetParam() == FieldId::Text ? FieldId::Code : FieldId::Text);
+            if (c.otherHidden)
+                fresh.window.Hide(GetParam() == FieldId::Text ? FieldId::Code : FieldId::Text);
+            mine.field.focused = c.mineFocused;
+            hide(fresh.window, GetParam());
+            EXPECT_FALSE(mine.field.focused);
+            EXPECT_EQ(other.field.focused, c.otherGetsFocus);
+            EXPECT_EQ(fresh.lines.focused, c.linesGetsFocus);
+            EXPECT_FALSE(mine.field.visible);
+        }
+}
+
 TEST_P(FieldCommandTest, ClearEmptiesTheFieldAndMarksOnlyTheCodeChanged) {
     Mine().field.SetText(u"words");
     Other().field.SetText(u"kept");
@@ -92,6 +132,8 @@ TEST_F(CoreWindowTest, StartsWithEmptyFieldsBothShownAndTheCodeUnchanged) {
         EXPECT_TRUE(parts->field.fontChanges.empty()) << "no settings file: the designed look";
         EXPECT_FALSE(parts->field.scrollBars.has_value());
     }
+    EXPECT_TRUE(fresh.text.field.focused) << "the user starts by typing the text";
+    EXPECT_FALSE(fresh.code.field.focused);
     EXPECT_TRUE(fresh.platform.log.empty());
 }
 
