@@ -118,11 +118,22 @@ std::array<std::uint8_t, 1 + CostBytes + SaltBytes> FirstChunkData(const std::ui
     return data;
 }
 
-void CipherInto(std::u16string_view text, std::u16string_view code, const StrongOptions& options,
-                const StrongPlan& plan, std::uint8_t* out) {
+// What a cipher starts from: the header, with fresh salt and nonce, and the
+// key stretched from the code. Made before the figures' buffer, so that the
+// stretch's memory is given back before that is taken.
+struct Start {
+    std::array<std::uint8_t, HeaderBytes> header{};
+    Key key;
+};
+
+void Begin(std::u16string_view code, const StrongOptions& options, Start& start) {
+    if (!CostAccepted(options.cost.passes, options.cost.memoryLog2, StrongLimits{}) ||
+        options.cost.passes > 0xFF) {
+        throw std::invalid_argument("a cost that no decode accepts");
+    }
     StartSodium();
     const RandomSource random = options.random != nullptr ? options.random : randombytes_buf;
-    std::array<std::uint8_t, HeaderBytes> header{};
+    auto& header = start.header;
     header[0] = static_cast<std::uint8_t>(options.cost.passes);
     header[1] = static_cast<std::uint8_t>(options.cost.memoryLog2);
     random(header.data() + CostBytes, SaltBytes);
@@ -130,12 +141,15 @@ void CipherInto(std::u16string_view text, std::u16string_view code, const Strong
     // set up from a header made here is what init_push does with a header
     // of its own making; so the random source decides the nonce too.
     random(header.data() + CostBytes + SaltBytes, StreamHeaderBytes);
+    DeriveKey(code, header.data(), start.key);
+}
 
-    Key key;
-    DeriveKey(code, header.data(), key);
+void CipherInto(std::u16string_view text, const Start& start, const StrongPlan& plan,
+                std::uint8_t* out) {
+    const auto& header = start.header;
     Stream stream;
     crypto_secretstream_xchacha20poly1305_init_pull(
-        &stream.state, header.data() + CostBytes + SaltBytes, key.bytes.data());
+        &stream.state, header.data() + CostBytes + SaltBytes, start.key.bytes.data());
 
     WriteFrame(plan.figures, out);
     FigureWriter writer(out + FrameFigures);
@@ -270,20 +284,24 @@ bool IsStrongFigureCount(std::size_t n) {
 
 std::string StrongCipher(std::u16string_view text, std::u16string_view code,
                          const StrongOptions& options) {
+    Start start;
+    Begin(code, options, start);
     const StrongPlan plan = PlanForTextBytes(EncodedSize(text));
     std::string figures(plan.figures, '\0');
-    CipherInto(text, code, options, plan, reinterpret_cast<std::uint8_t*>(figures.data()));
+    CipherInto(text, start, plan, reinterpret_cast<std::uint8_t*>(figures.data()));
     return figures;
 }
 
 std::u16string StrongCipherTextFormatted(std::u16string_view text, std::u16string_view code,
                                          bool lines, const StrongOptions& options) {
+    Start start;
+    Begin(code, options, start);
     const StrongPlan plan = PlanForTextBytes(EncodedSize(text));
     // The figures are made as bytes at the start of the text form's own
     // memory, then spread out in place.
     std::u16string formatted(detail::FormattedLength(plan.figures, lines), u'\0');
     auto* figures = reinterpret_cast<std::uint8_t*>(formatted.data());
-    CipherInto(text, code, options, plan, figures);
+    CipherInto(text, start, plan, figures);
     detail::LayOutFigures(figures, plan.figures, lines, formatted.data());
     return formatted;
 }

@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         strong::FigureWriter writer(out + strong::FrameFigures);
         writer.Put(rest, restSize);
         FUZZ_CHECK(writer.Finish() == out + n);
-        // Nobody without the key seals a chunk that opens.
-        FUZZ_CHECK(DecodeBothWays(FigureField(figures), u"code").status != StrongStatus::Ok);
+        // Bytes sealed with the code (the seeds hold some) may decode.
+        DecodeBothWays(FigureField(figures), u"code");
         break;
     }
     default: {
@@ -88,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(decoded.status == StrongStatus::Ok);
         FUZZ_CHECK(decoded.text == text);
         std::string changed = figures;
-        const std::size_t at = (rest[restSize - 2] | rest[restSize - 1] << 8) % changed.size();
+        const std::size_t at =
+            (std::size_t{rest[restSize - 2]} | std::size_t{rest[restSize - 1]} << 8) %
+            changed.size();
         changed[at] = static_cast<char>('1' + (changed[at] - '1' + 1 + rest[0] % 8) % 9);
         FUZZ_CHECK(DecodeBothWays(FigureField(changed), u"code").status != StrongStatus::Ok);
         break;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "CipherSteps.h"
@@ -170,6 +171,20 @@ TEST(StrongRoundTrip, DefaultCostWorks) {
     const StrongDecoded decoded = StrongDecodeFigures(figures, u"a long code");
     ASSERT_EQ(decoded.status, StrongStatus::Ok);
     EXPECT_TRUE(decoded.text == u"one guess costs");
+}
+
+} // namespace
+
+namespace {
+
+TEST(StrongCipherCost, CostsNoDecodeAcceptsAreNotWritten) {
+    // A text nobody could decode is a mistake of the caller, not a text.
+    for (const velmora::StrongCost cost :
+         {velmora::StrongCost{0, 3}, velmora::StrongCost{1, 2}, velmora::StrongCost{1, 19},
+          velmora::StrongCost{5, 18}, velmora::StrongCost{256, 3}}) {
+        EXPECT_THROW(velmora::StrongCipher(u"x", u"c", velmora::StrongOptions{cost, nullptr}),
+                     std::invalid_argument);
+    }
 }
 
 } // namespace
