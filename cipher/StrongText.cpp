@@ -86,6 +86,15 @@ TextEncoder::~TextEncoder() {
 std::size_t TextEncoder::Fill(std::uint8_t* out, std::size_t room) {
     std::size_t written = 0;
     while (written < room) {
+        // Most texts are mostly ASCII: a byte a unit, straight through.
+        if (pendingAt_ == pendingSize_) {
+            while (written < room && at_ < text_.size() && text_[at_] < 0x80) {
+                out[written++] = static_cast<std::uint8_t>(text_[at_++]);
+            }
+            if (written == room) {
+                break;
+            }
+        }
         if (pendingAt_ == pendingSize_) {
             if (at_ == text_.size()) {
                 break;
