@@ -272,6 +272,15 @@ StrongStatus DecodeInto(const std::uint8_t* figures, std::size_t n, std::u16stri
     return decoder->Complete() ? StrongStatus::Ok : StrongStatus::WrongCode;
 }
 
+// The text's length travels in LengthBytes bytes: 2^40 units, a terabyte
+// of text, more than any text that fits in memory today.
+StrongPlan PlanFor(std::u16string_view text) {
+    if (static_cast<std::uint64_t>(text.size()) >> (8 * LengthBytes) != 0) {
+        throw std::length_error("a text too long for the strong form");
+    }
+    return PlanForTextBytes(EncodedSize(text));
+}
+
 bool AllFigures(std::string_view figures) {
     return std::all_of(figures.begin(), figures.end(), [](char c) { return c >= '1' && c <= '9'; });
 }
@@ -286,7 +295,7 @@ std::string StrongCipher(std::u16string_view text, std::u16string_view code,
                          const StrongOptions& options) {
     Start start;
     Begin(code, options, start);
-    const StrongPlan plan = PlanForTextBytes(EncodedSize(text));
+    const StrongPlan plan = PlanFor(text);
     std::string figures(plan.figures, '\0');
     CipherInto(text, start, plan, reinterpret_cast<std::uint8_t*>(figures.data()));
     return figures;
@@ -296,7 +305,7 @@ std::u16string StrongCipherTextFormatted(std::u16string_view text, std::u16strin
                                          bool lines, const StrongOptions& options) {
     Start start;
     Begin(code, options, start);
-    const StrongPlan plan = PlanForTextBytes(EncodedSize(text));
+    const StrongPlan plan = PlanFor(text);
     // The figures are made as bytes at the start of the text form's own
     // memory, then spread out in place.
     std::u16string formatted(detail::FormattedLength(plan.figures, lines), u'\0');
