@@ -139,8 +139,8 @@ TEST(StrongTamper, CostsBeyondTheLimitsAreRefusedBeforeAnyStretch) {
         std::uint8_t passes;
         std::uint8_t memoryLog2;
     };
-    // 64 GiB, 512 MiB, 2^255 KiB, 0 passes, less than 8 KiB, 255 passes
-    // of 256 MiB: a decode that tried any of these would show it.
+    // 64 GiB, 512 MiB, 2^255 KiB, 0 passes, less than 8 KiB, 255 and 5
+    // passes of 256 MiB: tried, most would take gigabytes or minutes.
     for (const Case c : {Case{1, 26}, Case{1, 19}, Case{1, 255}, Case{0, 10}, Case{1, 2},
                          Case{255, 18}, Case{5, 18}}) {
         std::vector<std::uint8_t> costly = bytes;
