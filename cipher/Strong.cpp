@@ -287,6 +287,12 @@ bool AllFigures(std::string_view figures) {
 
 } // namespace
 
+bool StrongCodeMissing(std::u16string_view code) {
+    return std::all_of(code.begin(), code.end(), [](char16_t u) {
+        return u == u' ' || u == u'\r' || u == u'\n' || u == u'\0';
+    });
+}
+
 bool IsStrongFigureCount(std::size_t n) {
     return n % 4 != 0;
 }

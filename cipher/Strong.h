@@ -55,6 +55,12 @@ struct StrongOptions {
     RandomSource random = nullptr; // nullptr: libsodium's randombytes_buf
 };
 
+// Whether a code gives "There is no code" by the classic cipher's rule: no
+// code unit but spaces, CR, LF and U+0000. The strong cipher would take
+// such a code (its bytes then hold only U+0000 units, or none), but both
+// ciphers answer it alike.
+bool StrongCodeMissing(std::u16string_view code);
+
 // Whether a run of n gathered figures is taken as a strong text: the
 // classic form always has a multiple of 4, the strong form never.
 bool IsStrongFigureCount(std::size_t n);

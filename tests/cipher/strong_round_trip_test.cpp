@@ -188,3 +188,26 @@ TEST(StrongCipherCost, CostsNoDecodeAcceptsAreNotWritten) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StrongCodeMissing, SameRuleAsTheClassicTable) {
+    const std::pair<std::u16string, bool> cases[] = {
+        {u"", true},
+        {u" \r\n ", true},
+        {std::u16string(3, u'\0'), true},
+        {std::u16string(u" \0\r\n", 4), true},
+        {u"a", false},
+        {u"\t", false},
+        {u"\xD800", false},
+        {std::u16string(u"\0x", 2), false},
+    };
+    for (const auto& [code, missing] : cases) {
+        EXPECT_EQ(velmora::StrongCodeMissing(code), missing);
+        velmora::CodeTable table;
+        velmora::BuildCodeDigits(table, code);
+        EXPECT_EQ(table.CodeMissing, missing);
+    }
+}
+
+} // namespace
