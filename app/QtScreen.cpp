@@ -18,6 +18,13 @@ bool QtCheckBox::Checked() const {
     return box_->isChecked();
 }
 
+bool QtCheckBox::TakeFocus() {
+    if (!box_->isVisibleTo(box_->window()) || !box_->isEnabled())
+        return false;
+    box_->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 void QtField::SetVisible(bool visible) {
     memo_->setVisible(visible);
 }
@@ -45,6 +52,10 @@ bool QtField::TakeFocus() {
         return false;
     }
     return true;
+}
+
+bool QtField::HasFocus() const {
+    return memo_->HasFocus();
 }
 
 void QtField::SelectAll() {

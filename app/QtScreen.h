@@ -29,11 +29,12 @@ class QtElement final : public core::Element {
 
 class QtCheckBox final : public core::CheckBox {
   public:
-    explicit QtCheckBox(const QCheckBox* box) : box_(box) {}
+    explicit QtCheckBox(QCheckBox* box) : box_(box) {}
     bool Checked() const override;
+    bool TakeFocus() override;
 
   private:
-    const QCheckBox* box_;
+    QCheckBox* box_;
 };
 
 class QtField final : public core::Field {
@@ -46,6 +47,7 @@ class QtField final : public core::Field {
     bool Modified() const override;
     void SetModified(bool modified) override;
     bool TakeFocus() override;
+    bool HasFocus() const override;
     void SelectAll() override;
     void MoveCaretToEnd() override;
     void SetReadOnly(bool readOnly) override;

@@ -24,6 +24,8 @@ class CheckBox {
   public:
     virtual ~CheckBox() = default;
     virtual bool Checked() const = 0;
+    // False, changing nothing, when the box cannot take the keyboard focus.
+    virtual bool TakeFocus() = 0;
 };
 
 // A change of a field's font, made in this order: onto `base` (a font of the
@@ -59,6 +61,7 @@ class Field : public Element {
     // False, changing nothing, when the field cannot take the keyboard
     // focus (it is hidden or disabled).
     virtual bool TakeFocus() = 0;
+    virtual bool HasFocus() const = 0;
     virtual void SelectAll() = 0;
     // The caret after the last character, scrolled into view.
     virtual void MoveCaretToEnd() = 0;

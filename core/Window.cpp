@@ -32,6 +32,9 @@ void Window::Start(const fs::path& settingsFolder) {
     // designed look, after the message.
     Guarded([this] { ApplySettings(); });
     ShowCheckMarks();
+    // The user starts by typing the text. The window may not be shown yet:
+    // the field then takes the focus when it is.
+    text_.field().TakeFocus();
 }
 
 void Window::Run(Command command) {
@@ -149,7 +152,19 @@ void Window::SetLatent(FieldModel& model, bool latent) {
 }
 
 void Window::Hide(FieldId id) {
-    Guarded([this, id] { SetLatent(ModelOf(id), true); });
+    Guarded([this, id] {
+        FieldModel& model = ModelOf(id);
+        // The keys typed next go where the user can see them: to the other
+        // field, else to the "Lines" box; never to the bare window, where
+        // they would be lost without a sign, nor to the hidden field.
+        if (model.field().HasFocus()) {
+            FieldModel& other = ModelOf(id == FieldId::Text ? FieldId::Code : FieldId::Text);
+            if (!other.field().TakeFocus()) {
+                lines_.TakeFocus();
+            }
+        }
+        SetLatent(model, true);
+    });
 }
 
 void Window::Show(FieldId id) {

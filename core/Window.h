@@ -30,7 +30,7 @@ namespace velmora::core {
 struct Screen {
     FieldParts text;
     FieldParts code;
-    const CheckBox& lines;
+    CheckBox& lines;
 };
 
 class Window {
@@ -40,8 +40,8 @@ class Window {
     Window& operator=(const Window&) = delete;
 
     // At start: both fields empty, the settings file looked for in the
-    // current folder (or in `settingsFolder`) and applied, and every check
-    // mark of the menus set.
+    // current folder (or in `settingsFolder`) and applied, every check mark
+    // of the menus set, and the focus in the text field.
     void Start();
     void Start(const std::filesystem::path& settingsFolder);
 
@@ -55,7 +55,9 @@ class Window {
     // "Cipher" and "Decode": the text field by the code field.
     void Cipher();
     void Decode();
-    // "Hide", "Show", "Allocate" (select all) and "Clear" of a field.
+    // "Hide", "Show", "Allocate" (select all) and "Clear" of a field. Hiding
+    // the field that has the focus moves the focus to the other field (or,
+    // if that is hidden too, to the "Lines" box).
     void Hide(FieldId id);
     void Show(FieldId id);
     // Whichever of "Hide" and "Show" the field offers now.
@@ -112,7 +114,7 @@ class Window {
 
     FieldModel text_;
     FieldModel code_;
-    const CheckBox& lines_;
+    CheckBox& lines_;
     Platform& platform_;
     FileDialogs dialogs_;
     CodeTable codeTable_;

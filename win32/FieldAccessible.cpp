@@ -25,7 +25,7 @@ HRESULT Give(BSTR* out, const std::wstring& text) {
 
 } // namespace
 
-FieldAccessible::FieldAccessible(HWND window, const AccessibleText& field)
+FieldAccessible::FieldAccessible(HWND window, AccessibleText& field)
     : window_(window), field_(&field) {}
 
 FieldAccessible::~FieldAccessible() {
@@ -133,7 +133,7 @@ HRESULT FieldAccessible::get_accValue(VARIANT child, BSTR* value) {
 HRESULT FieldAccessible::get_accDescription(VARIANT child, BSTR* description) {
     *description = nullptr;
     const HRESULT result = Check(child);
-    return FAILED(result) ? result : S_FALSE;
+    return FAILED(result) ? result : Give(description, field_->AccessibleDescription());
 }
 
 HRESULT FieldAccessible::get_accRole(VARIANT child, VARIANT* role) {
@@ -223,8 +223,12 @@ HRESULT FieldAccessible::put_accName(VARIANT, BSTR) {
     return E_NOTIMPL;
 }
 
-HRESULT FieldAccessible::put_accValue(VARIANT, BSTR) {
-    return E_NOTIMPL;
+HRESULT FieldAccessible::put_accValue(VARIANT child, BSTR value) {
+    if (const HRESULT result = Check(child); FAILED(result))
+        return result;
+    const std::wstring_view text(value != nullptr ? value : L"",
+                                 value != nullptr ? SysStringLen(value) : 0);
+    return field_->SetAccessibleValue(text) ? S_OK : E_ACCESSDENIED;
 }
 
 } // namespace velmora::win32

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace velmora::win32 {
 
@@ -20,6 +21,11 @@ class AccessibleText {
     virtual std::wstring AccessibleName() const = 0;
     // Nothing while the text must not leave the field.
     virtual std::optional<std::wstring> AccessibleValue() const = 0;
+    // Says when the value is not the whole text; empty otherwise.
+    virtual std::wstring AccessibleDescription() const = 0;
+    // Replaces the text as the user's own edit would; false, changing
+    // nothing, while the field is hidden or read-only.
+    virtual bool SetAccessibleValue(std::wstring_view value) = 0;
     // STATE_SYSTEM_* flags.
     virtual long AccessibleState() const = 0;
 };
@@ -31,7 +37,7 @@ class AccessibleText {
 class FieldAccessible final : public IAccessible {
   public:
     // Starts with one reference, the caller's.
-    FieldAccessible(HWND window, const AccessibleText& field);
+    FieldAccessible(HWND window, AccessibleText& field);
     FieldAccessible(const FieldAccessible&) = delete;
     FieldAccessible& operator=(const FieldAccessible&) = delete;
 
@@ -84,7 +90,7 @@ class FieldAccessible final : public IAccessible {
 
     ULONG references_ = 1;
     HWND window_;
-    const AccessibleText* field_;
+    AccessibleText* field_;
     IAccessible* standard_ = nullptr;
 };
 #pragma GCC diagnostic pop

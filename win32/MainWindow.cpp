@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "CommandAccessible.h"
 #include "WindowProcedure.h"
 
 #include "ViewField.h"
@@ -117,6 +118,38 @@ void MainWindow::ShowPart(int id, bool visible) {
     ShowWindow(PartWindow(id), visible ? SW_SHOW : SW_HIDE);
 }
 
+bool MainWindow::FocusPart(int id) const {
+    const HWND part = PartWindow(id);
+    if (part == nullptr || (GetWindowLongPtrW(part, GWL_STYLE) & WS_VISIBLE) == 0 ||
+        !IsWindowEnabled(part))
+        return false;
+    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(part), TRUE);
+    return true;
+}
+
+// The window itself takes no keys: the focus it gets (when it is activated,
+// or when the part that had the focus was hidden) goes on to the part that
+// had it last, else to the first shown of the text field, the code field
+// and the "Lines" box.
+void MainWindow::PassFocusOn() {
+    const auto takes = [this](HWND part) {
+        return part != nullptr && IsChild(window_, part) &&
+               (GetWindowLongPtrW(part, GWL_STYLE) & (WS_VISIBLE | WS_TABSTOP)) ==
+                   (WS_VISIBLE | WS_TABSTOP) &&
+               IsWindowEnabled(part);
+    };
+    if (takes(focus_)) {
+        SetFocus(focus_);
+        return;
+    }
+    for (const int id : {kIdTextField, kIdCodeField, kIdLines}) {
+        if (takes(PartWindow(id))) {
+            SetFocus(PartWindow(id));
+            return;
+        }
+    }
+}
+
 bool MainWindow::LinesChecked() const {
     return IsDlgButtonChecked(window_, kIdLines) == BST_CHECKED;
 }
@@ -180,6 +213,23 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            if (const HWND focused = GetFocus(); focused != nullptr && IsChild(window_, focused))
+                focus_ = focused;
+        }
+        break;
+    case WM_SETFOCUS:
+        PassFocusOn();
+        return 0;
+    case WM_NEXTDLGCTL:
+        // A part named to have the focus: now, or once the window is shown.
+        if (lParam != 0) {
+            focus_ = reinterpret_cast<HWND>(wParam);
+            if (IsWindowVisible(window_))
+                SetFocus(focus_);
+        }
+        return 0;
     case WM_PAINT:
         Paint();
         return 0;
@@ -200,9 +250,13 @@ void MainWindow::CreateParts() {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
     for (const Part& part : DesignedParts()) {
         const DWORD exStyle = part.kind == PartKind::Field ? WS_EX_CLIENTEDGE : 0U;
-        CreateWindowExW(exStyle, PartClass(part.kind), part.text, PartStyle(part), 0, 0, 0, 0,
-                        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(part.id)), instance,
-                        nullptr);
+        const HWND made = CreateWindowExW(
+            exStyle, PartClass(part.kind), part.text, PartStyle(part), 0, 0, 0, 0, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(part.id)), instance, nullptr);
+        // A screen reader would take a label for text to read, not for a
+        // command to run.
+        if (made != nullptr && part.kind == PartKind::Command)
+            MakeAccessibleButton(made, part.command);
     }
 }
 

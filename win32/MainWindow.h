@@ -56,6 +56,9 @@ class MainWindow {
 
     // Shows or hides one part (a field, a caption or a command label).
     void ShowPart(int id, bool visible);
+    // Gives a shown part the focus, or, before the window is shown, the
+    // focus it starts with; false for a hidden or disabled part.
+    bool FocusPart(int id) const;
     bool LinesChecked() const;
     // The check mark of a command's menu item.
     void SetChecked(core::Command command, bool checked);
@@ -76,11 +79,16 @@ class MainWindow {
     void OnDropFiles(HDROP drop);
     LRESULT OnControlColor(HDC dc, HWND control);
     bool OnSetCursor(HWND over);
+    void PassFocusOn();
     void Paint();
 
     HWND window_ = nullptr;
     HWND hints_ = nullptr;
     HACCEL shortcuts_ = nullptr;
+    // The part to give the focus back to when the window gets it: the one
+    // that had it when the window was last left, or was given it before the
+    // window was shown.
+    HWND focus_ = nullptr;
     unsigned dpi_ = 96;
     bool busy_ = false;
     FontHandle windowFont_;

@@ -21,8 +21,7 @@ bool Program::Create(HINSTANCE instance, const PlatformFactory& platform) {
     platform_ =
         platform ? platform(form1_, form2_) : std::make_unique<Win32Platform>(form1_, form2_);
     const auto identity = [](const core::FieldDescription& field) {
-        return ViewField::Identity{WideFromUtf8(field.accessibleName),
-                                   field.id == core::FieldId::Code};
+        return ViewField::Identity{WideFromUtf8(field.accessibleName)};
     };
     text_ = std::make_unique<ViewField>(form1_.PartWindow(kIdTextField), form1_.Dpi(),
                                         identity(core::kTextField));

@@ -30,6 +30,7 @@ class LinesBox : public core::CheckBox {
   public:
     explicit LinesBox(const MainWindow& window) : window_(window) {}
     bool Checked() const override { return window_.LinesChecked(); }
+    bool TakeFocus() override { return window_.FocusPart(kIdLines); }
 
   private:
     const MainWindow& window_;

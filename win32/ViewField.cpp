@@ -49,6 +49,9 @@ ViewField::ViewField(HWND window, unsigned dpi, Identity identity)
         modified_ = true;
         NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
     };
+    view_.changed = [this](size_t at, std::u16string_view removed, std::u16string_view inserted) {
+        breaks_.Update(at, removed, inserted);
+    };
     MakeFont();
     Resize();
 }
@@ -64,8 +67,16 @@ ViewField::~ViewField() {
         SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
 }
 
+// A hidden field is no Tab stop; the window gives the focus it held to a
+// part that is shown (see MainWindow).
 void ViewField::SetVisible(bool visible) {
+    const auto style = GetWindowLongPtrW(window_, GWL_STYLE);
+    SetWindowLongPtrW(window_, GWL_STYLE, visible ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    const bool focused = GetFocus() == window_;
     ShowWindow(window_, visible ? SW_SHOW : SW_HIDE);
+    if (!visible && focused)
+        SetFocus(GetParent(window_));
+    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
 }
 
 std::u16string ViewField::Text() const {
@@ -74,14 +85,22 @@ std::u16string ViewField::Text() const {
 
 void ViewField::SetText(std::u16string text) {
     view_.SetText(std::move(text));
+    breaks_.Reset(view_.Buffer());
     modified_ = false;
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, CHILDID_SELF);
     Refresh();
 }
 
+// In a window not shown yet the field is where the window puts the focus
+// when it is (see MainWindow).
 bool ViewField::TakeFocus() {
-    if (!IsWindowVisible(window_) || !IsWindowEnabled(window_))
+    if (Closed() || !IsWindowEnabled(window_))
         return false;
+    const HWND top = GetAncestor(window_, GA_ROOT);
+    if (!IsWindowVisible(top)) {
+        SendMessageW(top, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(window_), TRUE);
+        return true;
+    }
     SetFocus(window_);
     return GetFocus() == window_;
 }
@@ -233,8 +252,16 @@ LRESULT ViewField::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         Resize();
         return 0;
     case WM_SETFOCUS:
+        // Handed the focus while hidden (by a program that sets it
+        // directly): the window passes it on to a part that is shown.
+        if (Closed()) {
+            SetFocus(GetParent(window_));
+            return 0;
+        }
+        OnFocus(true);
+        return 0;
     case WM_KILLFOCUS:
-        OnFocus(message == WM_SETFOCUS);
+        OnFocus(false);
         return 0;
     case WM_CONTEXTMENU:
         OnContextMenu(lParam);
@@ -260,14 +287,18 @@ LRESULT ViewField::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (enter ? DLGC_WANTMESSAGE : 0);
     }
     case WM_KEYDOWN:
+        if (Closed())
+            return 0;
         if (OnKey(wParam))
             return 0;
         break;
     case WM_CHAR:
-        OnChar(static_cast<wchar_t>(wParam));
+        if (!Closed())
+            OnChar(static_cast<wchar_t>(wParam));
         return 0;
     case WM_IME_COMPOSITION:
-        OnComposition(lParam);
+        if (!Closed())
+            OnComposition(lParam);
         return 0;
     case WM_IME_ENDCOMPOSITION:
         view_.SetPreedit({});

@@ -11,12 +11,14 @@
 #include "GdiSurface.h"
 
 #include "core/Field.h"
+#include "core/textview/LineBreakIndex.h"
 #include "core/textview/TextView.h"
 
 #include <windows.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace velmora::win32 {
 
@@ -25,18 +27,21 @@ class ViewField : public core::Field, private AccessibleText {
     static constexpr wchar_t kClassName[] = L"VelmoraTextField";
     static bool Register(HINSTANCE instance);
 
-    // A screen reader reads at most this much of a field's text: it asks
-    // again after every change, and a ciphered text of millions of figures
-    // would be copied whole into every answer, for a reader that speaks a
-    // few lines of it.
-    static constexpr size_t kAccessibleValueLimit = 65536;
+    // A screen reader reads at most this much of a field's text as its
+    // value, and a value cut there ends in kCutMark and says so in its
+    // description. A reader asks again after every change, so a ciphered text
+    // of millions of figures would be copied whole into the answer to every
+    // typed letter; this is far more than a reader speaks as a value, and
+    // the whole text stays at hand through WM_GETTEXT and the lines through
+    // EM_GETLINE.
+    static constexpr size_t kAccessibleValueLimit = size_t{1} << 20;
+    static constexpr wchar_t kCutMark = L'\u2026';
 
-    // What other programs are told of the field: its name, and whether its
-    // text is a secret while the field is hidden (the code): then neither
-    // window messages, nor screen readers, nor the clipboard get it.
+    // What other programs are told of the field: its name. A hidden field
+    // tells them nothing of its text: neither window messages, nor screen
+    // readers, nor the clipboard get it, and none of them can change it.
     struct Identity {
         std::wstring name;
-        bool secretWhenHidden = false;
     };
 
     // Takes over the window of this class; `dpi` is its window's resolution.
@@ -51,6 +56,7 @@ class ViewField : public core::Field, private AccessibleText {
     bool Modified() const override { return modified_; }
     void SetModified(bool modified) override { modified_ = modified; }
     bool TakeFocus() override;
+    bool HasFocus() const override { return GetFocus() == window_; }
     void SelectAll() override;
     void MoveCaretToEnd() override;
     void SetReadOnly(bool readOnly) override { view_.SetReadOnly(readOnly); }
@@ -72,8 +78,15 @@ class ViewField : public core::Field, private AccessibleText {
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     // The messages other programs and the system send an edit control.
     bool HandleForeign(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The edit control's messages for the selection and the lines.
+    bool HandleEditMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The whole text replaced as the user's edit: undoable, and it sets the
+    // modified flag (a code put in by another program must be built into a
+    // new table like a typed one). False while hidden or read-only.
+    bool ReplaceAsEdit(std::wstring_view text);
     bool OnKey(WPARAM key);
-    bool Secret() const;
+    // Hidden: the text is nobody's business until the field is shown.
+    bool Closed() const;
     bool Available(EditCommand command) const;
     void Do(EditCommand command);
     void OnContextMenu(LPARAM where);
@@ -99,6 +112,8 @@ class ViewField : public core::Field, private AccessibleText {
 
     std::wstring AccessibleName() const override { return identity_.name; }
     std::optional<std::wstring> AccessibleValue() const override;
+    std::wstring AccessibleDescription() const override;
+    bool SetAccessibleValue(std::wstring_view value) override { return ReplaceAsEdit(value); }
     long AccessibleState() const override;
 
     HWND window_;
@@ -110,6 +125,7 @@ class ViewField : public core::Field, private AccessibleText {
     FontHandle shownFont_;
     std::unique_ptr<GdiMeasurer> measurer_;
     textview::TextView view_;
+    textview::LineBreakIndex breaks_;
     SystemClipboard clipboard_;
     bool modified_ = false;
     wchar_t highSurrogate_ = 0;

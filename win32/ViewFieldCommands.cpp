@@ -12,41 +12,67 @@
 
 namespace velmora::win32 {
 
-bool ViewField::Secret() const {
-    return identity_.secretWhenHidden && (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE) == 0;
+bool ViewField::Closed() const {
+    return (GetWindowLongPtrW(window_, GWL_STYLE) & WS_VISIBLE) == 0;
 }
 
 std::optional<std::wstring> ViewField::AccessibleValue() const {
-    if (Secret())
+    if (Closed())
         return std::nullopt;
-    return CrLfPrefix(view_.Buffer(), kAccessibleValueLimit);
+    std::wstring value = CrLfPrefix(view_.Buffer(), kAccessibleValueLimit);
+    if (value.size() < breaks_.ToCrLf(view_.Buffer().size()))
+        value += kCutMark;
+    return value;
+}
+
+std::wstring ViewField::AccessibleDescription() const {
+    const size_t whole = breaks_.ToCrLf(view_.Buffer().size());
+    if (Closed() || whole <= kAccessibleValueLimit)
+        return {};
+    return L"The value holds the first " + std::to_wstring(kAccessibleValueLimit) + L" of " +
+           std::to_wstring(whole) + L" characters; the rest is in the field.";
+}
+
+bool ViewField::ReplaceAsEdit(std::wstring_view text) {
+    if (Closed() || view_.ReadOnly())
+        return false;
+    view_.SelectAll();
+    view_.Insert(std::u16string(text.begin(), text.end()));
+    Refresh();
+    return true;
 }
 
 long ViewField::AccessibleState() const {
-    long state = STATE_SYSTEM_FOCUSABLE;
+    long state = 0;
+    if (!Closed() && IsWindowEnabled(window_))
+        state |= STATE_SYSTEM_FOCUSABLE;
     if (GetFocus() == window_)
         state |= STATE_SYSTEM_FOCUSED;
-    if (view_.ReadOnly())
+    if (view_.ReadOnly() || Closed())
         state |= STATE_SYSTEM_READONLY;
     if (!IsWindowVisible(window_))
         state |= STATE_SYSTEM_INVISIBLE;
     if (!IsWindowEnabled(window_))
         state |= STATE_SYSTEM_UNAVAILABLE;
-    if (Secret())
+    if (Closed())
         state |= STATE_SYSTEM_PROTECTED;
     return state;
 }
 
 bool ViewField::Available(EditCommand command) const {
+    // A hidden field is neither read nor changed, by its menu or by the
+    // messages of other programs.
+    if (Closed())
+        return false;
     const bool editable = !view_.ReadOnly();
     const bool selection = view_.HasSelection();
     switch (command) {
     case EditCommand::Undo:
         return view_.CanUndo();
     case EditCommand::Cut:
-        return selection && editable && !Secret();
+        return selection && editable;
     case EditCommand::Copy:
-        return selection && !Secret();
+        return selection;
     case EditCommand::Paste:
         return editable && IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
     case EditCommand::Delete:
@@ -106,6 +132,8 @@ void ViewField::OnContextMenu(LPARAM where) {
 }
 
 bool ViewField::HandleForeign(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (HandleEditMessage(message, wParam, lParam, result))
+        return true;
     switch (message) {
     case WM_GETOBJECT:
         if (static_cast<LONG>(lParam) != OBJID_CLIENT)
@@ -115,7 +143,7 @@ bool ViewField::HandleForeign(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         result = LresultFromObject(__uuidof(IAccessible), wParam, accessible_);
         return true;
     case WM_GETTEXTLENGTH:
-        result = Secret() ? 0 : static_cast<LRESULT>(CrLfLength(view_.Buffer()));
+        result = Closed() ? 0 : static_cast<LRESULT>(CrLfLength(view_.Buffer()));
         return true;
     case WM_GETTEXT: {
         auto* out = reinterpret_cast<wchar_t*>(lParam);
@@ -123,11 +151,17 @@ bool ViewField::HandleForeign(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
             result = 0;
             return true;
         }
-        const size_t written = Secret() ? 0 : CopyCrLf(view_.Buffer(), out, wParam - 1);
+        const size_t written = Closed() ? 0 : CopyCrLf(view_.Buffer(), out, wParam - 1);
         out[written] = L'\0';
         result = static_cast<LRESULT>(written);
         return true;
     }
+    case WM_SETTEXT:
+        // The field's text, not a caption (the field shows none).
+        result = ReplaceAsEdit(lParam != 0 ? reinterpret_cast<const wchar_t*>(lParam) : L"")
+                     ? TRUE
+                     : FALSE;
+        return true;
     case WM_UNDO:
     case WM_CUT:
     case WM_COPY:

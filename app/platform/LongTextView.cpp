@@ -2,6 +2,9 @@
 // Qt's events turned into the view's calls.
 #include "platform/LongTextView.h"
 
+#include "platform/LongTextAccessible.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
@@ -117,13 +120,84 @@ LongTextView::LongTextView(QWidget* parent)
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(20);
     view_->edited = [this] { emit edited(); };
+    view_->changed = [this](std::size_t at, std::u16string_view removed,
+                            std::u16string_view inserted) { TellChange(at, removed, inserted); };
+    InstallLongTextAccessible();
     Sync();
 }
 
 LongTextView::~LongTextView() = default;
 
 void LongTextView::SetText(std::u16string&& text) {
+    // A reader is told of the whole replacement as one change. The old text
+    // is copied only when one listens.
+    QString before;
+    if (QAccessible::isActive() && !concealed_)
+        before = ToQt(view_->Buffer());
     Run([&](textview::TextView& view) { view.SetText(std::move(text)); });
+    if (QAccessible::isActive() && !concealed_) {
+        QAccessibleTextUpdateEvent event(this, 0, before, ToQt(view_->Buffer()));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void LongTextView::ReplaceRange(std::size_t from, std::size_t to, std::u16string text) {
+    Run([&](textview::TextView& view) {
+        view.SetSelection(from, to);
+        view.Insert(std::move(text));
+    });
+}
+
+void LongTextView::ScrollToPosition(std::size_t position) {
+    const textview::TextLayout& layout = view_->Layout();
+    const std::size_t row = layout.RowOf(std::min(position, view_->Buffer().size()));
+    if (row < view_->FirstRow() || row >= view_->FirstRow() + view_->VisibleRows())
+        view_->ScrollToRow(row);
+    Sync();
+}
+
+void LongTextView::SetConcealed(bool concealed) {
+    concealed_ = concealed;
+    setFocusPolicy(concealed ? Qt::NoFocus : Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, !concealed && !view_->ReadOnly());
+    QAccessibleEvent event(this, QAccessible::StateChanged);
+    if (QAccessible::isActive())
+        QAccessible::updateAccessibility(&event);
+}
+
+void LongTextView::TellChange(std::size_t at, std::u16string_view removed,
+                              std::u16string_view inserted) {
+    if (!QAccessible::isActive() || concealed_)
+        return;
+    const auto position = static_cast<int>(at);
+    if (!removed.empty()) {
+        QAccessibleTextRemoveEvent event(this, position, ToQt(removed));
+        QAccessible::updateAccessibility(&event);
+    }
+    if (!inserted.empty()) {
+        QAccessibleTextInsertEvent event(this, position, ToQt(inserted));
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+// After every call: the caret and the selection as a reader follows them.
+void LongTextView::TellCaretAndSelection() {
+    const std::size_t caret = view_->Caret();
+    const std::size_t anchor = view_->Anchor();
+    if (caret == toldCaret_ && anchor == toldAnchor_)
+        return;
+    const bool selectionChanged = anchor != toldAnchor_ || caret != anchor;
+    toldCaret_ = caret;
+    toldAnchor_ = anchor;
+    if (!QAccessible::isActive() || concealed_)
+        return;
+    QAccessibleTextCursorEvent moved(this, static_cast<int>(caret));
+    QAccessible::updateAccessibility(&moved);
+    if (selectionChanged) {
+        QAccessibleTextSelectionEvent selected(this, static_cast<int>(std::min(caret, anchor)),
+                                               static_cast<int>(std::max(caret, anchor)));
+        QAccessible::updateAccessibility(&selected);
+    }
 }
 
 void LongTextView::SetWrap(bool wrap) {
@@ -132,7 +206,7 @@ void LongTextView::SetWrap(bool wrap) {
 
 void LongTextView::SetReadOnly(bool readOnly) {
     view_->SetReadOnly(readOnly);
-    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly && !concealed_);
     viewport()->update();
 }
 
@@ -163,6 +237,7 @@ void LongTextView::Sync() {
     horizontal->setValue(static_cast<int>(std::lround(view_->ScrollX() / unit)));
     syncing_ = false;
     viewport()->update();
+    TellCaretAndSelection();
 }
 
 void LongTextView::scrollContentsBy(int, int) {
@@ -304,6 +379,10 @@ bool LongTextView::HandleEditKey(QKeyEvent* event) {
 }
 
 void LongTextView::keyPressEvent(QKeyEvent* event) {
+    if (concealed_) {
+        event->ignore();
+        return;
+    }
     if (event->matches(QKeySequence::SelectAll)) {
         SelectAll();
     } else if (event->matches(QKeySequence::Copy)) {
@@ -319,7 +398,7 @@ void LongTextView::keyPressEvent(QKeyEvent* event) {
 }
 
 void LongTextView::inputMethodEvent(QInputMethodEvent* event) {
-    if (view_->ReadOnly()) {
+    if (view_->ReadOnly() || concealed_) {
         event->ignore();
         return;
     }

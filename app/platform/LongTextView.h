@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace velmora::platform {
 
@@ -43,6 +44,18 @@ class LongTextView : public QAbstractScrollArea {
 
     // Replaces the selection with `text` as a paste would.
     void InsertText(std::u16string text);
+    // Replaces [from, to) with `text` as the user's edit, undoable; nothing
+    // while read-only.
+    void ReplaceRange(std::size_t from, std::size_t to, std::u16string text);
+    // Scrolls the position into view without moving the caret.
+    void ScrollToPosition(std::size_t position);
+
+    // While concealed (its field is hidden) the view takes no focus and no
+    // keys, and tells assistive technology nothing of its text.
+    void SetConcealed(bool concealed);
+    bool Concealed() const { return concealed_; }
+
+    const textview::TextView& View() const { return *view_; }
 
   signals:
     // After every change of the text that the user made.
@@ -72,6 +85,8 @@ class LongTextView : public QAbstractScrollArea {
         Sync();
     }
     void Sync();
+    void TellCaretAndSelection();
+    void TellChange(std::size_t at, std::u16string_view removed, std::u16string_view inserted);
     double ScrollUnit() const;
     void UseFont();
     bool HandleMoveKey(QKeyEvent* event);
@@ -80,6 +95,10 @@ class LongTextView : public QAbstractScrollArea {
     std::unique_ptr<QtTextMeasurer> measurer_;
     std::unique_ptr<textview::TextView> view_;
     bool syncing_ = false;
+    bool concealed_ = false;
+    // What assistive technology was last told.
+    std::size_t toldCaret_ = 0;
+    std::size_t toldAnchor_ = 0;
 };
 
 } // namespace velmora::platform

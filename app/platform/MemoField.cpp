@@ -1,13 +1,14 @@
 #include "platform/MemoField.h"
 
+#include "core/ScopeExit.h"
 #include "platform/ErrorHandler.h"
 #include "platform/LongTextView.h"
-#include "core/ScopeExit.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -105,8 +106,23 @@ std::u16string FromEditorText(const QString& text) {
     return result;
 }
 
+namespace {
+
+// Owned by the field, not by the editor, which would delete its own
+// document when it is given another.
+QTextDocument* PlainDocument(QObject* owner) {
+    auto* document = new QTextDocument(owner);
+    document->setDocumentLayout(new QPlainTextDocumentLayout(document));
+    return document;
+}
+
+} // namespace
+
 MemoField::MemoField(QWidget* parent)
-    : QWidget(parent), editor_(new StockEditor(this)), longView_(new LongTextView(this)) {
+    : QWidget(parent), editor_(new StockEditor(this)), longView_(new LongTextView(this)),
+      document_(PlainDocument(this)), blank_(PlainDocument(this)) {
+    editor_->setDocument(document_);
+    editorFocus_ = editor_->focusPolicy();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor_);
@@ -130,12 +146,17 @@ MemoField::MemoField(QWidget* parent)
     SetScrollBars(ScrollBars::Both);
     // Drags arrive at the editor's viewport.
     editor_->viewport()->installEventFilter(this);
+    // Assistive technology can write into the editor past its read-only
+    // flag: what it writes while the field is hidden is dropped.
+    connect(blank_, &QTextDocument::contentsChanged, this, [this] {
+        if (!blank_->isEmpty())
+            QMetaObject::invokeMethod(blank_, &QTextDocument::clear, Qt::QueuedConnection);
+    });
 
-    connect(editor_->document(), &QTextDocument::contentsChange, this,
-            [this](int, int removed, int added) {
-                if (!replacing_ && (removed != 0 || added != 0))
-                    modified_ = true;
-            });
+    connect(document_, &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
+        if (!replacing_ && (removed != 0 || added != 0))
+            modified_ = true;
+    });
     connect(longView_, &LongTextView::edited, this, [this] { modified_ = true; });
     static_cast<StockEditor*>(editor_)->takeHugeInsert = [this](const QString& inserted) {
         return TakeHugeInsert(inserted);
@@ -149,7 +170,7 @@ MemoField::MemoField(QWidget* parent)
 bool MemoField::TakeHugeInsert(const QString& inserted) {
     std::u16string piece(reinterpret_cast<const char16_t*>(inserted.utf16()),
                          static_cast<std::size_t>(inserted.size()));
-    const QString raw = editor_->document()->toRawText();
+    const QString raw = document_->toRawText();
     if (static_cast<std::size_t>(raw.size()) + piece.size() <= kLargeText &&
         !textview::NeedsTextView(piece))
         return false;
@@ -183,9 +204,7 @@ void MemoField::UseLongTextView(bool use) {
     longMode_ = use;
     QWidget* next = Current();
     if (use) {
-        replacing_ = true;
-        const ScopeExit done([this] { replacing_ = false; });
-        editor_->setPlainText(QString());
+        ReplaceEditorText(QString());
     } else {
         longView_->SetText({});
     }
@@ -199,7 +218,19 @@ void MemoField::UseLongTextView(bool use) {
 std::u16string MemoField::Text() const {
     if (longMode_)
         return longView_->Text();
-    return FromEditorText(editor_->document()->toRawText());
+    return FromEditorText(document_->toRawText());
+}
+
+// Into the field's document, whether the editor shows it or not.
+void MemoField::ReplaceEditorText(const QString& text) {
+    replacing_ = true;
+    const ScopeExit done([this] { replacing_ = false; });
+    if (concealed_) {
+        document_->setPlainText(text);
+        held_ = QTextCursor(document_);
+    } else {
+        editor_->setPlainText(text);
+    }
 }
 
 void MemoField::SetText(std::u16string_view text) {
@@ -209,9 +240,7 @@ void MemoField::SetText(std::u16string_view text) {
     }
     const QString converted = ToEditorText(text);
     UseLongTextView(false);
-    replacing_ = true;
-    const ScopeExit done([this] { replacing_ = false; });
-    editor_->setPlainText(converted);
+    ReplaceEditorText(converted);
     modified_ = false;
 }
 
@@ -230,6 +259,8 @@ void MemoField::SetOwnedText(std::u16string&& text) {
 void MemoField::SelectAll() {
     if (longMode_)
         longView_->SelectAll();
+    else if (concealed_)
+        held_.select(QTextCursor::Document);
     else
         editor_->selectAll();
 }
@@ -237,11 +268,12 @@ void MemoField::SelectAll() {
 std::u16string MemoField::SelectedText() const {
     if (longMode_)
         return longView_->SelectedText();
-    return FromEditorText(editor_->textCursor().selectedText());
+    return FromEditorText(concealed_ ? held_.selectedText() : editor_->textCursor().selectedText());
 }
 
+// A field of a window not shown yet takes the focus when the window is.
 void MemoField::TakeFocus() {
-    if (!isVisible() || !isEnabled())
+    if (concealed_ || !isVisibleTo(window()) || !isEnabled())
         throw PlatformError("Cannot focus a disabled or invisible window");
     Current()->setFocus(Qt::OtherFocusReason);
 }
@@ -252,12 +284,18 @@ void MemoField::MoveCaretToEnd() {
         longView_->SetSelection(end, end);
         return;
     }
+    if (concealed_) {
+        held_.movePosition(QTextCursor::End);
+        return;
+    }
     editor_->moveCursor(QTextCursor::End);
     editor_->ensureCursorVisible();
 }
 
+// Also in a window that is not active (a command run by assistive
+// technology): the field the window gives the keys to when it is.
 bool MemoField::HasFocus() const {
-    return Current()->hasFocus();
+    return Current()->hasFocus() || window()->focusWidget() == Current();
 }
 
 void MemoField::SetScrollBars(ScrollBars bars) {
@@ -297,14 +335,46 @@ QColor MemoField::TextColor() const {
 }
 
 void MemoField::SetReadOnly(bool readOnly) {
-    editor_->setReadOnly(readOnly);
-    if (readOnly)
-        editor_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    longView_->SetReadOnly(readOnly);
+    readOnly_ = readOnly;
+    ApplyReadOnly();
 }
 
-bool MemoField::ReadOnly() const {
-    return editor_->isReadOnly();
+void MemoField::ApplyReadOnly() {
+    const bool locked = readOnly_ || concealed_;
+    editor_->setReadOnly(locked);
+    if (locked)
+        editor_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    longView_->SetReadOnly(locked);
+}
+
+void MemoField::setVisible(bool visible) {
+    // Hidden first, so that the focus has left before the text goes; shown
+    // last, so that the text is back before anything can see the field.
+    if (visible)
+        Conceal(false);
+    QWidget::setVisible(visible);
+    if (!visible)
+        Conceal(true);
+}
+
+void MemoField::Conceal(bool conceal) {
+    if (conceal == concealed_)
+        return;
+    concealed_ = conceal;
+    if (conceal) {
+        held_ = editor_->textCursor();
+        editor_->setDocument(blank_);
+        editor_->setFocusPolicy(Qt::NoFocus);
+    } else {
+        // The font may have changed meanwhile; the editor gives it to the
+        // document it shows, not to one it holds no longer.
+        document_->setDefaultFont(editor_->font());
+        editor_->setDocument(document_);
+        editor_->setTextCursor(held_);
+        editor_->setFocusPolicy(editorFocus_);
+    }
+    ApplyReadOnly();
+    longView_->SetConcealed(conceal);
 }
 
 void MemoField::SetAccessibleName(const QString& name) {
@@ -319,6 +389,7 @@ void MemoField::SetAccessibleName(const QString& name) {
 // to them directly: sent through the application, the event would come back
 // to this filter.
 bool MemoField::eventFilter(QObject* watched, QEvent* event) {
+
     if (watched == editor_->viewport() && CarriesFiles(event)) {
         event->ignore();
         QObject* target = window();

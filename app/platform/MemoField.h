@@ -14,6 +14,12 @@
 // whole text clears it; showing, hiding, selecting, focus, font, colours and
 // scroll bars leave it alone.
 //
+// A hidden field gives nothing away: while it is hidden its editors hold no
+// text that anything outside the program could read (assistive technology,
+// input methods, the clipboard), take no focus and no keys, and are
+// read-only; the text stays with the field, for the commands, and comes
+// back with the caret, selection and undo history when the field is shown.
+//
 // Files dragged onto the field are not the editor's: they go on to the
 // window, which loads them (text dragged within and between fields stays
 // the editor's).
@@ -30,6 +36,7 @@
 #include "core/textview/LineBreaks.h"
 
 #include <QColor>
+#include <QTextCursor>
 #include <QWidget>
 
 #include <concepts>
@@ -37,6 +44,7 @@
 #include <string_view>
 
 class QPlainTextEdit;
+class QTextDocument;
 
 namespace velmora::platform {
 
@@ -85,7 +93,10 @@ class MemoField : public QWidget {
 
     // A read-only field can still be scrolled, selected and copied from.
     void SetReadOnly(bool readOnly);
-    bool ReadOnly() const;
+    bool ReadOnly() const { return readOnly_; }
+
+    // Hiding conceals the text (see above); showing brings it back.
+    void setVisible(bool visible) override;
 
     void SetAccessibleName(const QString& name);
 
@@ -105,9 +116,20 @@ class MemoField : public QWidget {
     bool TakeHugeInsert(const QString& inserted);
     void UseLongTextView(bool use);
     QWidget* Current() const;
+    void ReplaceEditorText(const QString& text);
+    void Conceal(bool conceal);
+    void ApplyReadOnly();
 
     QPlainTextEdit* editor_;
     LongTextView* longView_;
+    // The stock editor's text, also while the field is hidden, when the
+    // editor shows `blank_` instead; `held_` keeps its caret meanwhile.
+    QTextDocument* document_;
+    QTextDocument* blank_;
+    QTextCursor held_;
+    Qt::FocusPolicy editorFocus_;
+    bool concealed_ = false;
+    bool readOnly_ = false;
     bool longMode_ = false;
     ScrollBars scrollBars_ = ScrollBars::Both;
     bool modified_ = false;

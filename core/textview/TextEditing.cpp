@@ -184,7 +184,7 @@ void TextView::Replace(std::size_t from, std::size_t to, std::u16string text, bo
     if (readOnly_ || (from == to && text.empty()))
         return;
     Edit edit{from, text_.substr(from, to - from), std::move(text), caret_, anchor_, typing};
-    Apply(edit.at, edit.removed.size(), edit.inserted);
+    Apply(edit.at, edit.removed, edit.inserted);
     caret_ = anchor_ = WholeAt(from + edit.inserted.size());
     // Letters typed one after another are undone together.
     Edit* last = undo_.empty() ? nullptr : &undo_.back();
@@ -198,10 +198,13 @@ void TextView::Replace(std::size_t from, std::size_t to, std::u16string text, bo
 }
 
 // The caret an edit leaves is drawn at the start of its row, as after typing.
-void TextView::Apply(std::size_t at, std::size_t removed, const std::u16string& inserted) {
-    text_.replace(at, removed, inserted);
-    layout_.Update(at, removed, inserted.size());
+void TextView::Apply(std::size_t at, const std::u16string& removed,
+                     const std::u16string& inserted) {
+    text_.replace(at, removed.size(), inserted);
+    layout_.Update(at, removed.size(), inserted.size());
     caretEndsRow_ = false;
+    if (changed)
+        changed(at, removed, inserted);
 }
 
 void TextView::Edited() {
@@ -216,7 +219,7 @@ void TextView::Undo() {
         return;
     Edit edit = std::move(undo_.back());
     undo_.pop_back();
-    Apply(edit.at, edit.inserted.size(), edit.removed);
+    Apply(edit.at, edit.inserted, edit.removed);
     caret_ = edit.caretBefore;
     anchor_ = edit.anchorBefore;
     redo_.push_back(std::move(edit));
@@ -228,7 +231,7 @@ void TextView::Redo() {
         return;
     Edit edit = std::move(redo_.back());
     redo_.pop_back();
-    Apply(edit.at, edit.removed.size(), edit.inserted);
+    Apply(edit.at, edit.removed, edit.inserted);
     caret_ = anchor_ = WholeAt(edit.at + edit.inserted.size());
     edit.typing = false;
     undo_.push_back(std::move(edit));

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora::textview {
@@ -142,6 +143,11 @@ class TextView {
 
     // Called after every change of the text that the user made.
     std::function<void()> edited;
+    // Called as each piece of such a change (an undo or redo included) is
+    // made, with where it was and what went and came, in the view's units:
+    // what a screen reader is told. The caret may not have moved yet.
+    std::function<void(std::size_t at, std::u16string_view removed, std::u16string_view inserted)>
+        changed;
 
   private:
     struct Edit {
@@ -189,7 +195,7 @@ class TextView {
     std::size_t SelectionStart() const { return std::min(caret_, anchor_); }
     std::size_t SelectionEnd() const { return std::max(caret_, anchor_); }
     void Replace(std::size_t from, std::size_t to, std::u16string text, bool typing = false);
-    void Apply(std::size_t at, std::size_t removed, const std::u16string& inserted);
+    void Apply(std::size_t at, const std::u16string& removed, const std::u16string& inserted);
     void Edited();
 
     const TextMeasurer* measurer_;

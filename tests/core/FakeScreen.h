@@ -28,7 +28,12 @@ class FakeElement : public core::Element {
 class FakeCheckBox : public core::CheckBox {
   public:
     bool Checked() const override { return checked; }
+    bool TakeFocus() override {
+        focused = true;
+        return true;
+    }
     bool checked = false;
+    bool focused = false;
 };
 
 // What a font is to the fake field: the changes applied to it, in order.
@@ -38,7 +43,11 @@ struct FakeFont {
 
 class FakeTextField final : public core::Field {
   public:
-    void SetVisible(bool shown) override { visible = shown; }
+    // A field that goes out of sight loses the focus, as a real one does.
+    void SetVisible(bool shown) override {
+        visible = shown;
+        focused = focused && shown;
+    }
     std::u16string Text() const override { return text; }
     void SetText(std::u16string value) override {
         text = std::move(value);
@@ -52,6 +61,7 @@ class FakeTextField final : public core::Field {
         focused = visible;
         return visible;
     }
+    bool HasFocus() const override { return focused; }
     void SelectAll() override { allSelected = true; }
     void MoveCaretToEnd() override { caretAtEnd = true; }
     void SetReadOnly(bool value) override { readOnly = value; }

@@ -64,6 +64,38 @@ TEST_P(FieldCommandTest, AllocateOnAHiddenFieldSaysSoAndSelectsNothing) {
     EXPECT_FALSE(Mine().field.allSelected);
 }
 
+// Keys typed after "Hide" must reach a part the user can see: never the
+// hidden field, never the bare window.
+TEST_P(FieldCommandTest, HidingTheFocusedFieldGivesTheFocusToTheOtherOrElseTheLinesBox) {
+    struct Case {
+        const char* name;
+        bool mineFocused;
+        bool otherHidden;
+        bool otherGetsFocus;
+        bool linesGetsFocus;
+    };
+    const Case cases[] = {
+        {"focused, the other shown", true, false, true, false},
+        {"focused, the other hidden", true, true, false, true},
+        {"not focused: the focus stays put", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindow fresh;
+        FakeFieldParts& mine = fresh.Parts(GetParam());
+        FakeFieldParts& other =
+            fresh.Parts(GetParam() == FieldId::Text ? FieldId::Code : FieldId::Text);
+        if (c.otherHidden)
+            fresh.window.Hide(GetParam() == FieldId::Text ? FieldId::Code : FieldId::Text);
+        mine.field.focused = c.mineFocused;
+        fresh.window.Hide(GetParam());
+        EXPECT_FALSE(mine.field.focused);
+        EXPECT_EQ(other.field.focused, c.otherGetsFocus);
+        EXPECT_EQ(fresh.lines.focused, c.linesGetsFocus);
+        EXPECT_FALSE(mine.field.visible);
+    }
+}
+
 TEST_P(FieldCommandTest, ClearEmptiesTheFieldAndMarksOnlyTheCodeChanged) {
     Mine().field.SetText(u"words");
     Other().field.SetText(u"kept");
@@ -92,6 +124,8 @@ TEST_F(CoreWindowTest, StartsWithEmptyFieldsBothShownAndTheCodeUnchanged) {
         EXPECT_TRUE(parts->field.fontChanges.empty()) << "no settings file: the designed look";
         EXPECT_FALSE(parts->field.scrollBars.has_value());
     }
+    EXPECT_TRUE(fresh.text.field.focused) << "the user starts by typing the text";
+    EXPECT_FALSE(fresh.code.field.focused);
     EXPECT_TRUE(fresh.platform.log.empty());
 }
 

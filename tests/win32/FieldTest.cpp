@@ -142,12 +142,12 @@ struct ReaderCase {
     bool secret;
 };
 
-// A hidden code is a secret: nothing that other programs can ask gives it
-// away. Everything else reads as an edit control's text does.
-TEST_F(FieldTest, ReadersAndOtherProgramsGetTheTextButNeverAHiddenCode) {
+// A hidden field is a secret: nothing that other programs can ask gives it
+// away. A shown one reads as an edit control's text does.
+TEST_F(FieldTest, ReadersAndOtherProgramsGetTheTextButNeverAHiddenField) {
     const ReaderCase cases[] = {
         {"shown text", FieldId::Text, 0, L"Text", false},
-        {"hidden text", FieldId::Text, kIdHideText, L"Text", false},
+        {"hidden text", FieldId::Text, kIdHideText, L"Text", true},
         {"shown code", FieldId::Code, 0, L"Code", false},
         {"hidden code", FieldId::Code, kIdHideCode, L"Code", true},
     };
@@ -169,7 +169,7 @@ TEST_F(FieldTest, ReadersAndOtherProgramsGetTheTextButNeverAHiddenCode) {
         EXPECT_EQ(value.text, c.secret ? L"" : whole) << c.name;
         const long state = Number(*object, Figure::State);
         EXPECT_EQ((state & STATE_SYSTEM_PROTECTED) != 0, c.secret) << c.name;
-        EXPECT_NE(state & STATE_SYSTEM_FOCUSABLE, 0) << c.name;
+        EXPECT_EQ((state & STATE_SYSTEM_FOCUSABLE) != 0, !c.secret) << c.name;
 
         const HWND field = FieldWindow(c.field);
         EXPECT_EQ(SendMessageW(field, WM_GETTEXTLENGTH, 0, 0), c.secret ? 0 : 11) << c.name;
@@ -205,9 +205,9 @@ TEST_F(FieldTest, AShortBufferGetsWholeCharactersAndLineBreaks) {
         EXPECT_EQ(WindowText(field, c.room), c.text) << "room " << c.room;
 }
 
-// A reader asks again after every change: of a ciphered text it gets the
-// start, other programs still the whole.
-TEST_F(FieldTest, AHugeTextReachesReadersAsItsStartAndWindowMessagesWhole) {
+// A ciphered text of hundreds of thousands of figures reaches readers and
+// window messages whole (AccessibleWalkTest has the cut beyond the limit).
+TEST_F(FieldTest, AHugeTextReachesReadersAndWindowMessagesWhole) {
     std::u16string text;
     for (int line = 0; line < 20000; ++line)
         text += u"1234567891\r\n";
@@ -216,9 +216,7 @@ TEST_F(FieldTest, AHugeTextReachesReadersAsItsStartAndWindowMessagesWhole) {
     ASSERT_TRUE(object);
     const Answer value = Ask([&](BSTR* out) { return object->get_accValue(Self(), out); });
     ASSERT_EQ(value.result, S_OK);
-    EXPECT_EQ(value.text.size(), ViewField::kAccessibleValueLimit);
-    EXPECT_EQ(value.text, std::wstring(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(
-                                                                        value.text.size())));
+    EXPECT_EQ(value.text, std::wstring(text.begin(), text.end()));
     EXPECT_EQ(SendMessageW(Part(kIdTextField), WM_GETTEXTLENGTH, 0, 0), 240000);
     EXPECT_EQ(WindowText(Part(kIdTextField)), std::wstring(text.begin(), text.end()));
 }
@@ -291,6 +289,10 @@ TEST_F(FieldTest, ReadersAreToldOfFocusChangesAndTheCaret) {
         EXPECT_NE(std::find(recorded.begin(), recorded.end(), expected), recorded.end()) << what;
         recorded.clear();
     };
+    // The text field has the focus from the start: it comes to it from the
+    // code field.
+    SetFocus(Part(kIdCodeField));
+    PumpMessages();
     recorded.clear();
     SetFocus(field);
     saw("focus", EVENT_OBJECT_FOCUS, OBJID_CLIENT);
@@ -364,8 +366,8 @@ TEST_F(FieldTest, TheRightClickMenuOffersWhatAppliesAndDoesWhatIsChosen) {
          u"code"},
         {"read-only", FieldId::Text, Opening::MenuKey, u"fixed", kSelectAll | kReadOnly, L"x",
          "--c---", L't', u"fixed"},
-        {"a hidden code is not copied", FieldId::Code, Opening::RightClick, u"code",
-         kSelectAll | kHidden, nullptr, "----d-", L'c', u"code"},
+        {"a hidden code is neither copied nor changed", FieldId::Code, Opening::RightClick, u"code",
+         kSelectAll | kHidden, L"x", "------", L'p', u"code"},
     };
     for (const MenuCase& c : cases) {
         Start();
