@@ -237,7 +237,7 @@ QAction* MainWindow::Action(velmora::core::Command command) const {
 }
 
 // What each label runs; its caption and place are the layout's, its name for
-// a screen reader the command table's.
+// a screen reader and its key the command table's.
 void MainWindow::ConnectLabels() {
     using velmora::core::Command;
     const std::pair<CommandLabel*, Command> labels[] = {
@@ -261,6 +261,8 @@ void MainWindow::ConnectLabels() {
         const std::string_view name = velmora::core::RowOf(command).accessibleName;
         label->setAccessibleName(
             QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+        label->SetKeyBinding(
+            QString::fromStdString(velmora::core::ShortcutText(velmora::core::KeyOf(command))));
         connect(label, &CommandLabel::clicked, this, [this, c = command] { Run(c); });
     }
 }

@@ -91,6 +91,19 @@ const CommandRow& RowOf(Command command) {
     return kCommands[static_cast<std::size_t>(command)];
 }
 
+Shortcut KeyOf(Command command) {
+    switch (command) {
+    case HideText:
+    case ShowText:
+        return RowOf(HideOrShowText).shortcut;
+    case HideCode:
+    case ShowCode:
+        return RowOf(HideOrShowCode).shortcut;
+    default:
+        return RowOf(command).shortcut;
+    }
+}
+
 std::span<const MenuRow> MenuBar() {
     return kMenuBar;
 }

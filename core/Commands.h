@@ -91,6 +91,10 @@ struct CommandRow {
 std::span<const CommandRow> CommandTable();
 const CommandRow& RowOf(Command command);
 
+// The key that runs a command: its own, or for "Hide" and "Show" of a field
+// the one key of the pair. None for a command without a key.
+Shortcut KeyOf(Command command);
+
 struct MenuRow {
     Menu menu;
     std::string_view caption; // "&" before its mnemonic

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "CommandAccessible.h"
 #include "WindowProcedure.h"
 
 #include "ViewField.h"
@@ -249,9 +250,13 @@ void MainWindow::CreateParts() {
     const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window_, GWLP_HINSTANCE));
     for (const Part& part : DesignedParts()) {
         const DWORD exStyle = part.kind == PartKind::Field ? WS_EX_CLIENTEDGE : 0U;
-        CreateWindowExW(exStyle, PartClass(part.kind), part.text, PartStyle(part), 0, 0, 0, 0,
-                        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(part.id)), instance,
-                        nullptr);
+        const HWND made = CreateWindowExW(
+            exStyle, PartClass(part.kind), part.text, PartStyle(part), 0, 0, 0, 0, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(part.id)), instance, nullptr);
+        // A screen reader would take a label for text to read, not for a
+        // command to run.
+        if (made != nullptr && part.kind == PartKind::Command)
+            MakeAccessibleButton(made, part.command);
     }
 }
 

@@ -30,7 +30,8 @@ CODE = "Code"
 PLAIN_TEXT = ("The quick brown fox jumps over the lazy dog, twice. " * 35)[:1799]
 CODE_TEXT = "my code 42"
 TYPED_WHILE_HIDDEN = "zq"
-TAB = 0xFF09  # the X key symbol
+TAB = 0xFF09  # the X key symbols
+ESCAPE = 0xFF1B
 
 
 class Failure(Exception):
@@ -78,6 +79,9 @@ class Window:
         # A virtual display has no window manager to make the new window the
         # active one, as a desktop does: the user's first click does, here on
         # the text field's caption, which takes no focus itself.
+        self.activate()
+
+    def activate(self):
         frame = wait_for("the window to show", lambda: self.all(pyatspi.ROLE_FRAME, showing=True))
         self.click_label("THE TEXT")
         wait_for("the window to become active", lambda: has(frame[0], pyatspi.STATE_ACTIVE))
@@ -128,15 +132,17 @@ class Window:
         found = self.all(pyatspi.ROLE_TEXT, showing=True)
         return [a.name for a in found if has(a, pyatspi.STATE_FOCUSED)]
 
-    # The commands are labels today: they are run with a click where they
-    # are shown. `lower` picks the one of a pair in the code's group.
-    def click_label(self, caption, lower=False):
+    # A click where a caption is shown, as the mouse gives it.
+    def click_label(self, caption):
         labels = self.all(pyatspi.ROLE_LABEL, caption, showing=True)
-        check(labels, "no label %r showing" % caption)
-        boxes = [a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS) for a in labels]
-        box = max(boxes, key=lambda b: b.y) if lower else min(boxes, key=lambda b: b.y)
+        check(len(labels) == 1, "%d labels %r showing" % (len(labels), caption))
+        box = labels[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         pyatspi.Registry.generateMouseEvent(box.x + box.width // 2, box.y + box.height // 2,
                                             "b1c")
+
+    def selected(self, name):
+        text = self.field(name).queryText()
+        return [text.getSelection(i) for i in range(text.getNSelections())]
 
     def type(self, text):
         pyatspi.Registry.generateKeyboardEvent(0, text, pyatspi.KEY_STRING)
@@ -169,25 +175,109 @@ class Listener:
         pyatspi.Registry.deregisterEventListener(self._hear, *self.types)
 
 
-# The commands by the names assistive technology is to know them by, each
-# with a check that it ran. run_command finds each as a button by its name
-# and runs it by its default action: rows go here once the commands are
-# buttons, e.g. ("Hide code", lambda w: check(not w.all(ROLE_TEXT, CODE,
-# showing=True), "...")).
-COMMANDS = []
-
-
 def run_command(w, name):
+    """Finds the command's button by its name and runs its default action."""
     button = w.one(pyatspi.ROLE_PUSH_BUTTON, name)
     action = button.queryAction()
     check(action.nActions > 0, "%s has no action" % describe(button))
     check(action.doAction(0), "the action of %s failed" % describe(button))
 
 
+def a_dialog_comes_and_goes(w):
+    """A file dialog opens; Escape closes it, as a keyboard user leaves it."""
+    dialogs = lambda: [d for d in w.all(showing=True) if d.getRole() in (
+        pyatspi.ROLE_DIALOG, pyatspi.ROLE_FILE_CHOOSER)]
+    wait_for("a file dialog", dialogs)
+    w.press(ESCAPE)
+    wait_for("the file dialog to close", lambda: not dialogs())
+
+
+def field_showing(name, showing):
+    return lambda w: wait_for("%s %s" % (name, "shown" if showing else "hidden"),
+                              lambda: bool(w.all(pyatspi.ROLE_TEXT, name, showing=True)) ==
+                              showing)
+
+
+def whole_selected(name):
+    return lambda w: wait_for("the whole %s selected" % name, lambda: w.selected(name) == [
+        (0, len(w.text(name)))])
+
+
+def field_is(name, wanted):
+    return lambda w: wait_for("%s to read %r" % (name, wanted), lambda: w.text(name) == wanted)
+
+
+# Every command's button by the name a screen reader says, each with what it
+# must have done, in an order in which each can be seen to work. The button
+# of "Hide" and "Show" that is not showing must not be found as showing.
+COMMANDS = [
+    ("Open text", a_dialog_comes_and_goes),
+    ("Save text", a_dialog_comes_and_goes),
+    ("Open code", a_dialog_comes_and_goes),
+    ("Save code", a_dialog_comes_and_goes),
+    ("Allocate text", whole_selected(TEXT)),
+    ("Allocate code", whole_selected(CODE)),
+    ("Hide text", field_showing(TEXT, False)),
+    ("Show text", field_showing(TEXT, True)),
+    ("Hide code", field_showing(CODE, False)),
+    ("Show code", field_showing(CODE, True)),
+    ("Clear text", field_is(TEXT, "")),
+    ("Clear code", field_is(CODE, "")),
+]
+
+# With each button's key binding: the shortcut the menus and the manual list.
+KEYS = {
+    "Open text": "Ctrl+O", "Save text": "Ctrl+S", "Open code": "Ctrl+Shift+O",
+    "Save code": "Ctrl+Shift+S", "Cipher": "Ctrl+E", "Decode": "Ctrl+D",
+    "Allocate text": "Ctrl+L", "Allocate code": "Ctrl+Shift+L", "Hide text": "Ctrl+H",
+    "Show text": "Ctrl+H", "Hide code": "Ctrl+Shift+H", "Show code": "Ctrl+Shift+H",
+    "Clear text": "Ctrl+K", "Clear code": "Ctrl+Shift+K", "Close": "Ctrl+Q",
+}
+
+
+def check_commands_are_buttons_with_their_keys(w):
+    buttons = {b.name: b for b in w.all(pyatspi.ROLE_PUSH_BUTTON)}
+    check(set(KEYS) <= set(buttons), "no buttons %s" % sorted(set(KEYS) - set(buttons)))
+    for name, keys in KEYS.items():
+        action = buttons[name].queryAction()
+        check(action.nActions == 1 and action.getKeyBinding(0) == keys,
+              "%s has %d actions, key %r" % (name, action.nActions,
+                                             action.getKeyBinding(0) if action.nActions else None))
+    # Of each pair sharing a place, only the one that works now is showing.
+    for hidden in ("Show text", "Show code"):
+        check(not has(buttons[hidden], pyatspi.STATE_SHOWING), "%s is showing" % hidden)
+    # Not in the Tab chain: Tab goes through "Lines" and the fields only.
+    for name in KEYS:
+        check(not has(buttons[name], pyatspi.STATE_FOCUSABLE), "%s is focusable" % name)
+
+
 def check_commands(w):
+    w.set_text(CODE, CODE_TEXT)
+    w.set_text(TEXT, "a text to work on")
     for name, ran in COMMANDS:
         run_command(w, name)
         ran(w)
+
+
+def check_cipher_and_decode_give_velmora_clis_figures(w):
+    typed = "Typed by a reader, ciphered through the bus.\nSecond line."
+    w.set_text(CODE, CODE_TEXT)
+    w.set_text(TEXT, typed)
+    run_command(w, "Cipher")
+    expected = cli_cipher(typed, CODE_TEXT).replace("\r\n", "\n").rstrip("\n")
+    wait_for("the figures of velmora-cli", lambda: w.text(TEXT).rstrip("\n") == expected)
+    run_command(w, "Decode")
+    wait_for("the typed text back", lambda: w.text(TEXT).rstrip("\n") == typed)
+
+
+def check_close_ends_the_window(w):
+    # The window may be gone before the action's answer comes back.
+    button = w.one(pyatspi.ROLE_PUSH_BUTTON, "Close")
+    try:
+        button.queryAction().doAction(0)
+    except GLib.GError:
+        pass
+    wait_for("the window to end", lambda: w.process.poll() is not None)
 
 
 def cli_cipher(text, code):
@@ -227,7 +317,7 @@ def check_text_set_and_read_back(w):
 def check_a_hidden_code_gives_nothing_and_takes_no_keys(w):
     check(w.field(CODE).queryComponent().grabFocus(), "the code field did not take the focus")
     wait_for("the code field to have the focus", lambda: w.focused() == [CODE])
-    w.click_label("Hide code")
+    run_command(w, "Hide code")
     wait_for("the code field to go", lambda: not w.all(pyatspi.ROLE_TEXT, CODE, showing=True))
     # The focus goes to the other field, not to the bare window.
     wait_for("the text field to have the focus after Hide", lambda: w.focused() == [TEXT])
@@ -246,14 +336,14 @@ def check_a_hidden_code_gives_nothing_and_takes_no_keys(w):
     w.type(TYPED_WHILE_HIDDEN)
     wait_for("the typed keys to reach the text field",
              lambda: TYPED_WHILE_HIDDEN in w.text(TEXT) and w.text(TEXT) != before)
-    w.click_label("Show code")
+    run_command(w, "Show code")
     wait_for("the code field to come back", lambda: w.all(pyatspi.ROLE_TEXT, CODE, showing=True))
     check(w.text(CODE) == CODE_TEXT, "the code came back as %r" % w.text(CODE))
 
 
 def check_a_message_box_is_an_alert_with_its_text(w):
     w.set_text(TEXT, "no figures here")
-    w.click_label("Decode")
+    run_command(w, "Decode")
     alert = wait_for("the message box", lambda: w.all(pyatspi.ROLE_ALERT))[0]
     message = "There is no ciphered text"
     texts = [alert.name, alert.description] + [a.name for a in pyatspi.findAllDescendants(
@@ -265,6 +355,9 @@ def check_a_message_box_is_an_alert_with_its_text(w):
     check(has(ok, pyatspi.STATE_FOCUSED), "%s is not focused" % describe(ok))
     ok.queryAction().doAction(0)
     wait_for("the message box to close", lambda: not w.all(pyatspi.ROLE_ALERT))
+    # Without a window manager nothing gives the window back its activation
+    # when the box goes, as a desktop does.
+    w.activate()
 
 
 def check_the_long_ciphered_text_reads_back_whole(w):
@@ -273,7 +366,7 @@ def check_the_long_ciphered_text_reads_back_whole(w):
     check(len(figures_line) > 10000, "the figures line has %d figures" % len(figures_line))
     w.set_text(CODE, CODE_TEXT)
     w.set_text(TEXT, PLAIN_TEXT)
-    w.click_label("Cipher")
+    run_command(w, "Cipher")
     wait_for("the ciphered text", lambda: w.field(TEXT).queryText().characterCount > 10000)
     field = w.field(TEXT)
     check(field.getRole() == pyatspi.ROLE_TEXT, "the long text is a %s" % field.getRoleName())
@@ -321,7 +414,10 @@ CHECKS = [
     check_a_hidden_code_gives_nothing_and_takes_no_keys,
     check_a_message_box_is_an_alert_with_its_text,
     check_the_long_ciphered_text_reads_back_whole,
+    check_commands_are_buttons_with_their_keys,
     check_commands,
+    check_cipher_and_decode_give_velmora_clis_figures,
+    check_close_ends_the_window,
 ]
 
 

@@ -1,7 +1,10 @@
 // The window's keyboard shortcuts as a user presses them with the focus in a
-// field, the menus' check marks, and the labels' names for screen readers.
+// field, the menus' check marks, and the labels as screen readers find them:
+// named buttons with their keys and a press action.
 #include "WindowFixture.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QTest>
@@ -151,6 +154,123 @@ TEST_F(ShortcutsTest, LabelsAreNamedForTheirField) {
     for (const auto& [label, name] : names)
         EXPECT_EQ(label->accessibleName(), QString::fromUtf8(name));
     EXPECT_EQ(form->openTextLabel->text(), QStringLiteral("Open"));
+}
+
+struct ButtonCase {
+    velmora::platform::CommandLabel* MainWindow::*label;
+    const char* name;
+    const char* keys;
+    std::function<bool(MainWindow&)> pressed;
+};
+
+class CommandButtonTest : public ShortcutsTest, public ::testing::WithParamInterface<ButtonCase> {
+  protected:
+    QAccessibleInterface* Button() const {
+        return QAccessible::queryAccessibleInterface((*form).*GetParam().label);
+    }
+};
+
+// Each label is a push button to assistive technology, named for its field,
+// with the key that runs the same command, and pressed by its action as by a
+// click (once the action's call has returned).
+TEST_P(CommandButtonTest, IsANamedButtonWithItsKeyThatRunsItsCommand) {
+    form->textField->SetText(u"the text");
+    SetCode(u"the code");
+    if (form->showTextLabel->isVisible() != (GetParam().label == &MainWindow::showTextLabel))
+        Click(form->showTextLabel->isVisible() ? form->showTextLabel : form->hideTextLabel);
+    if (form->showCodeLabel->isVisible() != (GetParam().label == &MainWindow::showCodeLabel))
+        Click(form->showCodeLabel->isVisible() ? form->showCodeLabel : form->hideCodeLabel);
+    QAccessibleInterface* button = Button();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->role(), QAccessible::Button);
+    EXPECT_EQ(button->text(QAccessible::Name), QString::fromUtf8(GetParam().name));
+    EXPECT_FALSE(button->state().invisible);
+    EXPECT_FALSE(button->state().focusable);
+    QAccessibleActionInterface* action = button->actionInterface();
+    ASSERT_NE(action, nullptr);
+    ASSERT_EQ(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    EXPECT_EQ(action->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+              QStringList{QString::fromUtf8(GetParam().keys)});
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_TRUE(GetParam().pressed(*form));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, CommandButtonTest,
+    ::testing::Values(
+        ButtonCase{&MainWindow::cipherLabel, "Cipher", "Ctrl+E",
+                   [](MainWindow& f) {
+                       return f.textField->Text() ==
+                              velmora::test::Ciphered(u"the code", u"the text", false);
+                   }},
+        ButtonCase{&MainWindow::allocateTextLabel, "Allocate text", "Ctrl+L",
+                   [](MainWindow& f) { return f.textField->SelectedText() == u"the text"; }},
+        ButtonCase{&MainWindow::allocateCodeLabel, "Allocate code", "Ctrl+Shift+L",
+                   [](MainWindow& f) { return f.codeField->SelectedText() == u"the code"; }},
+        ButtonCase{&MainWindow::hideTextLabel, "Hide text", "Ctrl+H",
+                   [](MainWindow& f) { return !f.textField->isVisible(); }},
+        ButtonCase{&MainWindow::showTextLabel, "Show text", "Ctrl+H",
+                   [](MainWindow& f) { return f.textField->isVisible(); }},
+        ButtonCase{&MainWindow::hideCodeLabel, "Hide code", "Ctrl+Shift+H",
+                   [](MainWindow& f) { return !f.codeField->isVisible(); }},
+        ButtonCase{&MainWindow::showCodeLabel, "Show code", "Ctrl+Shift+H",
+                   [](MainWindow& f) { return f.codeField->isVisible(); }},
+        ButtonCase{&MainWindow::clearTextLabel, "Clear text", "Ctrl+K",
+                   [](MainWindow& f) {
+                       return f.textField->Text().empty() && !f.codeField->Text().empty();
+                   }},
+        ButtonCase{&MainWindow::clearCodeLabel, "Clear code", "Ctrl+Shift+K",
+                   [](MainWindow& f) {
+                       return f.codeField->Text().empty() && !f.textField->Text().empty();
+                   }},
+        ButtonCase{&MainWindow::closeLabel, "Close", "Ctrl+Q",
+                   [](MainWindow& f) { return !f.isVisible(); }}),
+    [](const ::testing::TestParamInfo<ButtonCase>& c) {
+        std::string name = c.param.name;
+        std::erase(name, ' ');
+        return name;
+    });
+
+TEST_F(ShortcutsTest, FileButtonsAskForTheirFieldsFiles) {
+    dialogs.fileAnswers = {std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    const std::pair<velmora::platform::CommandLabel*, const char*> buttons[] = {
+        {form->openTextLabel, "Ctrl+O"},
+        {form->saveTextLabel, "Ctrl+S"},
+        {form->openCodeLabel, "Ctrl+Shift+O"},
+        {form->saveCodeLabel, "Ctrl+Shift+S"},
+    };
+    for (const auto& [label, keys] : buttons) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(label);
+        EXPECT_EQ(button->role(), QAccessible::Button);
+        EXPECT_EQ(button->actionInterface()->keyBindingsForAction(
+                      QAccessibleActionInterface::pressAction()),
+                  QStringList{QString::fromUtf8(keys)});
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(dialogs.filesAsked.size(), 4u);
+    const std::pair<bool, velmora::core::FileRole> asked[] = {
+        {false, velmora::core::FileRole::Text},
+        {true, velmora::core::FileRole::Text},
+        {false, velmora::core::FileRole::Code},
+        {true, velmora::core::FileRole::Code},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(dialogs.filesAsked[i].save, asked[i].first) << i;
+        EXPECT_EQ(dialogs.filesAsked[i].role, asked[i].second) << i;
+    }
+}
+
+// A hidden label cannot be clicked; its button's action does nothing either,
+// and assistive technology is told it is not there.
+TEST_F(ShortcutsTest, TheHiddenButtonOfAPairIsInvisibleAndDoesNothing) {
+    QAccessibleInterface* show = QAccessible::queryAccessibleInterface(form->showTextLabel);
+    EXPECT_TRUE(show->state().invisible);
+    show->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_TRUE(form->hideTextLabel->isVisible());
+    EXPECT_TRUE(form->textField->isVisible());
 }
 
 } // namespace

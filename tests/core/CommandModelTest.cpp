@@ -135,6 +135,35 @@ TEST(CommandTable, LabelsHaveNamesThatSayWhichField) {
     }
 }
 
+// What a label's button tells a screen reader as its key: every command a
+// label runs has one, and "Hide" and "Show" tell the key of their pair,
+// which is the one that runs them.
+TEST(CommandTable, EveryLabelsCommandHasTheKeyThatRunsIt) {
+    const std::vector<std::pair<Command, std::string>> keys = {
+        {Command::OpenText, "Ctrl+O"},
+        {Command::SaveText, "Ctrl+S"},
+        {Command::Cipher, "Ctrl+E"},
+        {Command::Decode, "Ctrl+D"},
+        {Command::AllocateText, "Ctrl+L"},
+        {Command::HideText, "Ctrl+H"},
+        {Command::ShowText, "Ctrl+H"},
+        {Command::ClearText, "Ctrl+K"},
+        {Command::OpenCode, "Ctrl+Shift+O"},
+        {Command::SaveCode, "Ctrl+Shift+S"},
+        {Command::HideCode, "Ctrl+Shift+H"},
+        {Command::ShowCode, "Ctrl+Shift+H"},
+        {Command::AllocateCode, "Ctrl+Shift+L"},
+        {Command::ClearCode, "Ctrl+Shift+K"},
+        {Command::Close, "Ctrl+Q"},
+        {Command::Help, "F1"},
+        {Command::FontText, ""},
+        {Command::CarryCode, ""},
+    };
+    for (const auto& [command, key] : keys) {
+        EXPECT_EQ(core::ShortcutText(core::KeyOf(command)), key) << RowOf(command).accessibleName;
+    }
+}
+
 TEST(CommandTable, ShortcutTextIsWhatBothToolkitsRead) {
     EXPECT_EQ(core::ShortcutText(core::Ctrl('O')), "Ctrl+O");
     EXPECT_EQ(core::ShortcutText(core::CtrlShift('K')), "Ctrl+Shift+K");

@@ -159,15 +159,71 @@ std::wstring CipheredLike(size_t figures) {
     return text;
 }
 
-// The commands by the names readers are to find them by, each run by
-// accDoDefaultAction: rows go here once the commands are accessible
-// buttons, e.g. {L"Hide code", ...}.
+// Every command by the name readers find it by, with its key, and what
+// running it by accDoDefaultAction must have done, in an order in which each
+// can be seen to work (the text field holds "the text", the code field "the
+// code" at first).
 struct CommandCase {
     const wchar_t* name;
-    FieldId field;
-    bool fieldShownAfter;
+    const wchar_t* key;
+    std::function<bool(Program&, ScriptedPlatform&)> ran;
 };
-const std::vector<CommandCase> kCommands = {};
+
+bool Shown(Program& program, int id) {
+    return IsWindowVisible(program.Form1().PartWindow(id)) != FALSE;
+}
+
+bool AllSelected(Program& program, FieldId id) {
+    const HWND field =
+        program.Form1().PartWindow(id == FieldId::Text ? kIdTextField : kIdCodeField);
+    const Selection whole{0, static_cast<DWORD>(program.Field(id).Text().size())};
+    return SelectionOf(field) == whole;
+}
+
+std::function<bool(Program&, ScriptedPlatform&)> Asked(core::FileRole role, bool save) {
+    return [role, save](Program&, ScriptedPlatform& platform) {
+        return !platform.requests.empty() && platform.requests.back().role == role &&
+               platform.requests.back().save == save;
+    };
+}
+
+const std::vector<CommandCase> kCommands = {
+    {L"Open text", L"Ctrl+O", Asked(core::FileRole::Text, false)},
+    {L"Save text", L"Ctrl+S", Asked(core::FileRole::Text, true)},
+    {L"Open code", L"Ctrl+Shift+O", Asked(core::FileRole::Code, false)},
+    {L"Save code", L"Ctrl+Shift+S", Asked(core::FileRole::Code, true)},
+    {L"Allocate text", L"Ctrl+L",
+     [](Program& p, ScriptedPlatform&) { return AllSelected(p, FieldId::Text); }},
+    {L"Allocate code", L"Ctrl+Shift+L",
+     [](Program& p, ScriptedPlatform&) { return AllSelected(p, FieldId::Code); }},
+    {L"Cipher", L"Ctrl+E",
+     [](Program& p, ScriptedPlatform&) {
+         const std::u16string text = p.Field(FieldId::Text).Text();
+         return text.size() > 2 && text.find(u"the text") == std::u16string::npos;
+     }},
+    {L"Decode", L"Ctrl+D",
+     [](Program& p, ScriptedPlatform&) { return p.Field(FieldId::Text).Text() == u"the text"; }},
+    {L"Hide text", L"Ctrl+H",
+     [](Program& p, ScriptedPlatform&) {
+         return !Shown(p, kIdTextField) && Shown(p, kIdShowText);
+     }},
+    {L"Show text", L"Ctrl+H",
+     [](Program& p, ScriptedPlatform&) { return Shown(p, kIdTextField) && Shown(p, kIdHideText); }},
+    {L"Hide code", L"Ctrl+Shift+H",
+     [](Program& p, ScriptedPlatform&) {
+         return !Shown(p, kIdCodeField) && Shown(p, kIdShowCode);
+     }},
+    {L"Show code", L"Ctrl+Shift+H",
+     [](Program& p, ScriptedPlatform&) { return Shown(p, kIdCodeField) && Shown(p, kIdHideCode); }},
+    {L"Clear text", L"Ctrl+K",
+     [](Program& p, ScriptedPlatform&) {
+         return p.Field(FieldId::Text).Text().empty() && !p.Field(FieldId::Code).Text().empty();
+     }},
+    {L"Clear code", L"Ctrl+Shift+K",
+     [](Program& p, ScriptedPlatform&) { return p.Field(FieldId::Code).Text().empty(); }},
+    {L"Close", L"Ctrl+Q",
+     [](Program& p, ScriptedPlatform&) { return !IsWindowVisible(p.Form1().Handle()); }},
+};
 
 class AccessibleWalkTest : public ProgramFixture {
   protected:
@@ -362,13 +418,32 @@ TEST_F(AccessibleWalkTest, AHiddenFieldGivesNothingAndTheFocusMovesOn) {
 }
 
 TEST_F(AccessibleWalkTest, EveryCommandIsFoundByNameAndRunByItsDefaultAction) {
+    SetText(FieldId::Text, u"the text");
+    SetText(FieldId::Code, u"the code");
+    platform->files = {std::nullopt, std::nullopt, std::nullopt, std::nullopt};
     for (const CommandCase& c : kCommands) {
+        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
         Met command = Find(c.name, ROLE_SYSTEM_PUSHBUTTON);
         ASSERT_TRUE(command.object);
+        BSTR key = nullptr;
+        command.object->get_accKeyboardShortcut(Child(CHILDID_SELF), &key);
+        EXPECT_EQ(TakeString(key), c.key);
+        EXPECT_EQ(command.state & STATE_SYSTEM_INVISIBLE, 0);
         EXPECT_EQ(command.object->accDoDefaultAction(Child(CHILDID_SELF)), S_OK);
         PumpMessages();
-        EXPECT_EQ(IsWindowVisible(FieldWindow(c.field)) != FALSE, c.fieldShownAfter);
+        EXPECT_TRUE(c.ran(*program, *platform));
     }
+}
+
+// Of "Hide" and "Show", the one not shown is no button a reader can press.
+TEST_F(AccessibleWalkTest, TheHiddenButtonOfAPairDoesNothing) {
+    const AccessiblePtr show = ClientOf(Part(kIdShowCode));
+    ASSERT_TRUE(show);
+    EXPECT_NE(NumberOf(*show, false) & STATE_SYSTEM_INVISIBLE, 0);
+    EXPECT_EQ(NumberOf(*show, true), ROLE_SYSTEM_PUSHBUTTON);
+    EXPECT_NE(show->accDoDefaultAction(Child(CHILDID_SELF)), S_OK);
+    PumpMessages();
+    EXPECT_TRUE(IsWindowVisible(FieldWindow(FieldId::Code)));
 }
 
 } // namespace
