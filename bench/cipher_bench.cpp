@@ -4,7 +4,9 @@
 // undone with 3, as decoding does), and a memcpy of the figure string as the
 // yardstick: after the table, each large case is printed as so many memcpys
 // of its own figure string. BM_GuessCode gives how many codes one core can
-// try a second against a ciphered text.
+// try a second against a ciphered text, BM_StrongGuess the same against a
+// strong text; the strong cipher's timings follow the classic ones of the
+// same sizes.
 //
 // The binary takes its large blocks in large pages, as velmora-cli does.
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 #include "CipherSteps.h"
 #include "Layout.h"
 #include "RoundChain.h"
+#include "Strong.h"
 
 namespace {
 
@@ -138,6 +141,33 @@ void BM_GuessCode(benchmark::State& state) {
 }
 BENCHMARK(BM_GuessCode)->Unit(benchmark::kMicrosecond);
 
+// The same against a strong text at the default cost: every guess is one
+// Argon2id stretch (3 passes over 128 MiB) and one failed opening of the
+// first chunk. The rate, per core, is the basis of the strong column in the
+// README and the manual pages.
+void BM_StrongGuess(benchmark::State& state) {
+    const std::string figures =
+        velmora::StrongCipher(u"Pay 100 to the bearer today", u"Not a guess 42");
+    std::u16string code(8, u'a');
+    std::uint64_t n = 0;
+    for (auto _ : state) {
+        std::uint64_t v = n++;
+        for (auto& c : code) {
+            c = static_cast<char16_t>(u'a' + v % 26);
+            v /= 26;
+        }
+        if (velmora::StrongDecodeFigures(figures, code).status !=
+            velmora::StrongStatus::WrongCode) {
+            state.SkipWithError("a wrong code decoded the figures");
+            break;
+        }
+    }
+    state.counters["guesses/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(std::to_string(figures.size()) + " figures");
+}
+BENCHMARK(BM_StrongGuess)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int blocks : {1, 3}) {
         for (int n : {1, 6145, 1 << 20, 1 << 24}) {
@@ -157,6 +187,41 @@ void LargeSizes(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_CipherTextFormatted)->Apply(LargeSizes);
 BENCHMARK(BM_DecodeCipheredText)->Apply(LargeSizes);
+
+// The strong cipher the same way, the stretch at the default cost included
+// (about a fifth of a second each way): a third of the classic figures for
+// these texts, sealed.
+void BM_StrongCipherTextFormatted(benchmark::State& state) {
+    const std::u16string text = PrintableText(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(velmora::StrongCipherTextFormatted(text, u"code", false));
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
+}
+
+void BM_StrongDecodeCipheredText(benchmark::State& state) {
+    const std::u16string form = velmora::StrongCipherTextFormatted(
+        PrintableText(static_cast<std::size_t>(state.range(0))), u"code", false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::u16string copy = form;
+        state.ResumeTiming();
+        const velmora::StrongDecoded decoded =
+            velmora::StrongDecodeCipheredText(std::move(copy), u"code");
+        if (decoded.status != velmora::StrongStatus::Ok) {
+            state.SkipWithError("the strong text did not decode");
+            break;
+        }
+        benchmark::DoNotOptimize(decoded.text.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0) * 2);
+}
+
+void StrongSizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("units")->Arg(1 << 20)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_StrongCipherTextFormatted)->Apply(StrongSizes);
+BENCHMARK(BM_StrongDecodeCipheredText)->Apply(StrongSizes);
 
 // The yardstick: one memcpy of the figure string (8 bytes per code unit)
 // between two buffers that are already in memory.

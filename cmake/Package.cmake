@@ -25,7 +25,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://velmora.example.org/")
-# The libraries the programs link come from the binaries themselves; the
+# The libraries the programs link come from the binaries themselves (with
+# the strong cipher, libsodium23, whose copyright file holds its licence); the
 # SVG icon is drawn by a Qt plugin that no binary links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(VELMORA_BUILD_APP)
