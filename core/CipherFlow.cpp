@@ -53,6 +53,51 @@ std::optional<std::string_view> ApplyTableRule(CodeTable& table, FlowHooks& hook
     return std::nullopt;
 }
 
+// The strong engine's code: no table, so nothing else of the code stays.
+// nullopt when there is no code by the classic rule (the message is said).
+std::optional<std::u16string> StrongCode(FlowHooks& hooks) {
+    std::u16string code = hooks.Code();
+    if (StrongCodeMissing(code)) {
+        Release(code);
+        hooks.Refuse(kNoCode);
+        return std::nullopt;
+    }
+    return code;
+}
+
+FlowResult StrongCipherFlow(std::u16string& text, const CipherOptions& options, FlowHooks& hooks) {
+    std::optional<std::u16string> code = StrongCode(hooks);
+    if (!code) {
+        return {FlowResult::End::Refused, {}};
+    }
+    const ScopeExit wipe([&code] { Release(*code); });
+    const WorkScope work(hooks, Work::Cipher);
+    FlowResult result{FlowResult::End::Done,
+                      StrongCipherTextFormatted(text, *code, options.lines, options.strongOptions)};
+    Release(text);
+    hooks.Ciphered();
+    return result;
+}
+
+FlowResult StrongDecodeFlow(std::u16string& text, FlowHooks& hooks) {
+    std::optional<std::u16string> code = StrongCode(hooks);
+    if (!code) {
+        return {FlowResult::End::Refused, {}};
+    }
+    const ScopeExit wipe([&code] { Release(*code); });
+    const WorkScope work(hooks, Work::Decode);
+    StrongDecoded decoded = StrongDecodeCipheredText(std::move(text), *code);
+    switch (decoded.status) {
+    case StrongStatus::Ok:
+        return {FlowResult::End::Done, std::move(decoded.text)};
+    case StrongStatus::MadeByNewerVersion:
+        return Refused(hooks, kMadeByNewerVersion);
+    case StrongStatus::WrongCode:
+        break;
+    }
+    return Refused(hooks, kNotDecoded);
+}
+
 } // namespace
 
 FlowResult CipherFlow(CodeTable& table, std::u16string text, const CipherOptions& options,
@@ -60,6 +105,9 @@ FlowResult CipherFlow(CodeTable& table, std::u16string text, const CipherOptions
     const ScopeExit wipe([&text] { Release(text); }); // also when refused
     if (text.empty()) {
         return {};
+    }
+    if (options.strong) {
+        return StrongCipherFlow(text, options, hooks);
     }
     if (const std::optional<std::string_view> refused = ApplyTableRule(table, hooks)) {
         return Refused(hooks, *refused);
@@ -77,6 +125,9 @@ FlowResult CipherFlow(CodeTable& table, std::u16string text, const CipherOptions
 FlowResult DecodeFlow(CodeTable& table, std::u16string text, FlowHooks& hooks) {
     if (const std::optional<std::string_view> refused = CheckCipheredText(text)) {
         return Refused(hooks, *refused);
+    }
+    if (IsStrongFigureCount(CountFigures(text))) {
+        return StrongDecodeFlow(text, hooks);
     }
     if (const std::optional<std::string_view> refused = ApplyTableRule(table, hooks)) {
         return Refused(hooks, *refused);

@@ -78,8 +78,9 @@ void Window::Decode() {
 
 void Window::RunCipher() {
     WindowFlow flow(text_.field(), code_.field(), platform_, cipherRunning_, betweenBlocksHook_);
-    FlowResult result =
-        CipherFlow(codeTable_, text_.field().Text(), CipherOptions{lines_.Checked()}, flow);
+    FlowResult result = CipherFlow(
+        codeTable_, text_.field().Text(),
+        CipherOptions{.lines = lines_.Checked(), .strong = Checked(Command::Strong)}, flow);
     if (result.end == FlowResult::End::Done) {
         text_.field().SetText(std::move(result.text));
     }
