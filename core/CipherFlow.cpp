@@ -53,40 +53,31 @@ std::optional<std::string_view> ApplyTableRule(CodeTable& table, FlowHooks& hook
     return std::nullopt;
 }
 
-// The strong engine's code: no table, so nothing else of the code stays.
-// nullopt when there is no code by the classic rule (the message is said).
-std::optional<std::u16string> StrongCode(FlowHooks& hooks) {
-    std::u16string code = hooks.Code();
-    if (StrongCodeMissing(code)) {
-        Release(code);
-        hooks.Refuse(kNoCode);
-        return std::nullopt;
-    }
-    return code;
-}
-
+// The strong engine takes the code itself, not a table: each command asks
+// for it and wipes it when done. Kept in one string from the hook's answer
+// to the wipe, so that no moved-from copy of a short code stays behind.
 FlowResult StrongCipherFlow(std::u16string& text, const CipherOptions& options, FlowHooks& hooks) {
-    std::optional<std::u16string> code = StrongCode(hooks);
-    if (!code) {
-        return {FlowResult::End::Refused, {}};
+    std::u16string code = hooks.Code();
+    const ScopeExit wipe([&code] { Release(code); });
+    if (StrongCodeMissing(code)) {
+        return Refused(hooks, kNoCode);
     }
-    const ScopeExit wipe([&code] { Release(*code); });
     const WorkScope work(hooks, Work::Cipher);
     FlowResult result{FlowResult::End::Done,
-                      StrongCipherTextFormatted(text, *code, options.lines, options.strongOptions)};
+                      StrongCipherTextFormatted(text, code, options.lines, options.strongOptions)};
     Release(text);
     hooks.Ciphered();
     return result;
 }
 
 FlowResult StrongDecodeFlow(std::u16string& text, FlowHooks& hooks) {
-    std::optional<std::u16string> code = StrongCode(hooks);
-    if (!code) {
-        return {FlowResult::End::Refused, {}};
+    std::u16string code = hooks.Code();
+    const ScopeExit wipe([&code] { Release(code); });
+    if (StrongCodeMissing(code)) {
+        return Refused(hooks, kNoCode);
     }
-    const ScopeExit wipe([&code] { Release(*code); });
     const WorkScope work(hooks, Work::Decode);
-    StrongDecoded decoded = StrongDecodeCipheredText(std::move(text), *code);
+    StrongDecoded decoded = StrongDecodeCipheredText(std::move(text), code);
     switch (decoded.status) {
     case StrongStatus::Ok:
         return {FlowResult::End::Done, std::move(decoded.text)};

@@ -311,6 +311,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A classic text cut to a count no classic text has: the strong
         // decode's refusal, never the newer version's message.
         StrongRefusalCase{"DecodeCutClassicText", true, u"123456789", u"code", kWrong},
+        StrongRefusalCase{"DecodeCutClassicTextOfAnotherFirstFigure", true, u"923456789", u"code",
+                          kWrong},
+        StrongRefusalCase{"DecodeClassicTextLessItsLastFigure", true,
+                          Ciphered(u"code", u"a longer text", false).substr(0, 2 + 8 * 13 - 1),
+                          u"code", kWrong},
         StrongRefusalCase{
             "DecodeFigureChanged", true,
             Changed(kStrong, kStrong.size() - 1, kStrong.back() == u'1' ? u'2' : u'1'), u"code",
