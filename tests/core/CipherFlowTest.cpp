@@ -61,6 +61,12 @@ class LoggedHooks final : public core::FlowHooks {
 
 using Log = std::vector<std::string>;
 
+core::CipherOptions Lines() {
+    core::CipherOptions options;
+    options.lines = true;
+    return options;
+}
+
 TEST(CipherFlow, AnEmptyTextEndsBeforeTheCodeIsLookedAt) {
     CodeTable table;
     LoggedHooks hooks;
@@ -74,7 +80,7 @@ TEST(CipherFlow, AnEmptyTextEndsBeforeTheCodeIsLookedAt) {
 TEST(CipherFlow, CiphersAfterBuildingTheTableAndTakesTheCode) {
     CodeTable table;
     LoggedHooks hooks;
-    const FlowResult result = core::CipherFlow(table, u"text", {.lines = true}, hooks);
+    const FlowResult result = core::CipherFlow(table, u"text", Lines(), hooks);
     ASSERT_EQ(result.end, FlowResult::End::Done);
     EXPECT_EQ(Show(result.text), Show(Ciphered(u"code", u"text", true)));
     EXPECT_EQ(hooks.log, (Log{"changed?", "begin build", "code", "end build", "taken",
@@ -194,7 +200,11 @@ TEST(CipherFlow, AnErrorMidWayStillEndsTheWork) {
 
 // The strong cipher at the cheapest stretch: the flow around it is the point.
 core::CipherOptions Strong(bool lines = false) {
-    return {.lines = lines, .strong = true, .strongOptions = {.cost = {1, 3}}};
+    core::CipherOptions options;
+    options.lines = lines;
+    options.strong = true;
+    options.strongOptions.cost = {1, 3};
+    return options;
 }
 
 // Strong figures from the flow, as a window would hold them.
