@@ -114,6 +114,16 @@ void MainWindow::CreateFieldColumn() {
     linesBox->setObjectName(QStringLiteral("linesBox"));
     linesBox->setGeometry(32, 390, 81, 17);
     linesBox->setFont(DesignFont(kFieldFont));
+    // Beside "Lines", the other choice of what "Cipher" makes: which cipher
+    // is on shows without opening a menu. Hidden (the designed window) while
+    // the classic cipher is on.
+    strongCaption = new QLabel(QStringLiteral("Strong"), panel);
+    strongCaption->setObjectName(QStringLiteral("strongCaption"));
+    strongCaption->setTextFormat(Qt::PlainText);
+    strongCaption->setFont(DesignFont(kFieldFont));
+    strongCaption->setGeometry(120, 390, 60, 17);
+    strongCaption->setAccessibleName(QStringLiteral("Strong cipher on"));
+    strongCaption->hide();
 
     codeCaption = Caption(QStringLiteral("CODE"), {264, 217, 38, 16}, panel);
     codeCaption->setObjectName(QStringLiteral("codeCaption"));
@@ -148,6 +158,7 @@ void MainWindow::CreateFieldColumn() {
     panel1Anchors_->Add(codeLatentCaption, AnchorBottom);
     panel1Anchors_->Add(codeField, AnchorLeft | AnchorRight | AnchorBottom);
     panel1Anchors_->Add(linesBox, AnchorLeft | AnchorBottom);
+    panel1Anchors_->Add(strongCaption, AnchorLeft | AnchorBottom);
 }
 
 void MainWindow::CreateCommandColumn() {
@@ -227,6 +238,7 @@ void MainWindow::CreateMenu() {
     codeFontItem = item("codeFontItem", Command::FontCode);
     codeColorItem = item("codeColorItem", Command::ColorCode);
     codeCarryItem = item("codeCarryItem", Command::CarryCode);
+    strongItem = item("strongItem", Command::Strong);
     helpMenu = menu("helpMenu", Menu::Help);
     helpItem = item("helpItem", Command::Help);
     programSiteItem = item("programSiteItem", Command::ProgramSite);

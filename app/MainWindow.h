@@ -47,6 +47,7 @@ class MainWindow : public QMainWindow {
     velmora::platform::MemoField* textField = nullptr; // the text field
     velmora::platform::MemoField* codeField = nullptr; // the code field
     QCheckBox* linesBox = nullptr;                     // "Lines"
+    QLabel* strongCaption = nullptr; // "Strong", shown while the strong cipher is on
 
     velmora::platform::CommandLabel* openTextLabel = nullptr;     // "Open"     text
     velmora::platform::CommandLabel* saveTextLabel = nullptr;     // "Save"     text
@@ -78,6 +79,7 @@ class MainWindow : public QMainWindow {
     QAction* codeFontItem = nullptr;
     QAction* codeColorItem = nullptr;
     QAction* codeCarryItem = nullptr;
+    QAction* strongItem = nullptr;
     QAction* helpItem = nullptr;
     QAction* programSiteItem = nullptr;
 

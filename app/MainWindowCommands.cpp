@@ -20,6 +20,8 @@ MainWindow::Core::Core(MainWindow& owner, velmora::dialogs::Dialogs& dialogs)
           },
           [&owner](velmora::core::Command command, bool checked) {
               owner.menus_->SetChecked(command, checked);
+              if (command == velmora::core::Command::Strong)
+                  owner.strongCaption->setVisible(checked);
           }),
       window({{textAdapter, textCaption, textLatent, textHide, textShow},
               {codeAdapter, codeCaption, codeLatent, codeHide, codeShow},

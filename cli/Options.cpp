@@ -11,7 +11,7 @@ namespace velmora::cli {
 
 namespace {
 
-enum class Flag { CodeFile, Lines, Output, Help, Version, EndOfOptions };
+enum class Flag { CodeFile, Lines, Strong, Output, Help, Version, EndOfOptions };
 
 struct OptionRow {
     Flag flag;
@@ -28,6 +28,9 @@ constexpr std::array kOptionRows{
               "take the code from the file CODE (read like INPUT; the\n"
               "code is never taken from the command line)"},
     OptionRow{Flag::Lines, "", "--lines", "", "", "cipher: put the figures in lines of 70"},
+    OptionRow{Flag::Strong, "", "--strong", "", "",
+              "cipher: the strong cipher, which nobody reads or alters\n"
+              "without the code; different figures every time"},
     OptionRow{Flag::Output, "-o", "--output", "OUTPUT", "the name of the output file",
               "write a new file OUTPUT as the window's Save does\n"
               "(UTF-16 little-endian with a byte-order mark); an\n"
@@ -104,6 +107,9 @@ Parsed ParseArguments(const std::vector<std::string>& arguments) {
         case Flag::Lines:
             parsed.options.cipher.lines = true;
             break;
+        case Flag::Strong:
+            parsed.options.cipher.strong = true;
+            break;
         case Flag::CodeFile:
             taken = &codeFile;
             break;
@@ -149,6 +155,9 @@ Parsed ParseArguments(const std::vector<std::string>& arguments) {
     if (parsed.options.cipher.lines && parsed.options.command == Command::Decode) {
         return Usage("--lines belongs to cipher");
     }
+    if (parsed.options.cipher.strong && parsed.options.command == Command::Decode) {
+        return Usage("--strong belongs to cipher: decode takes either form");
+    }
     parsed.options.codeFile = *codeFile;
     if (output && *output != "-") {
         parsed.options.output = *output;
@@ -159,7 +168,7 @@ Parsed ParseArguments(const std::vector<std::string>& arguments) {
 
 std::string HelpText() {
     std::string text =
-        R"(Usage: velmora-cli cipher [--lines] --code-file CODE [INPUT] [-o OUTPUT]
+        R"(Usage: velmora-cli cipher [--lines] [--strong] --code-file CODE [INPUT] [-o OUTPUT]
        velmora-cli decode --code-file CODE [INPUT] [-o OUTPUT]
        velmora-cli --help | --version
 
@@ -167,9 +176,9 @@ Ciphers a text with a code into figures 1 to 9, and decodes them back.
 
 Commands:
   cipher              an empty line, then 8 figures for every UTF-16 code
-                      unit of the text
-  decode              the text back from the figures 1 to 9 of INPUT; every
-                      other character in it is ignored
+                      unit of the text; with --strong, the strong figures
+  decode              the text back from the figures 1 to 9 of INPUT, of
+                      either cipher; every other character is ignored
 
 Options:
 )";

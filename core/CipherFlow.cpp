@@ -53,6 +53,42 @@ std::optional<std::string_view> ApplyTableRule(CodeTable& table, FlowHooks& hook
     return std::nullopt;
 }
 
+// The strong engine takes the code itself, not a table: each command asks
+// for it and wipes it when done. Kept in one string from the hook's answer
+// to the wipe, so that no moved-from copy of a short code stays behind.
+FlowResult StrongCipherFlow(std::u16string& text, const CipherOptions& options, FlowHooks& hooks) {
+    std::u16string code = hooks.Code();
+    const ScopeExit wipe([&code] { Release(code); });
+    if (StrongCodeMissing(code)) {
+        return Refused(hooks, kNoCode);
+    }
+    const WorkScope work(hooks, Work::Cipher);
+    FlowResult result{FlowResult::End::Done,
+                      StrongCipherTextFormatted(text, code, options.lines, options.strongOptions)};
+    Release(text);
+    hooks.Ciphered();
+    return result;
+}
+
+FlowResult StrongDecodeFlow(std::u16string& text, FlowHooks& hooks) {
+    std::u16string code = hooks.Code();
+    const ScopeExit wipe([&code] { Release(code); });
+    if (StrongCodeMissing(code)) {
+        return Refused(hooks, kNoCode);
+    }
+    const WorkScope work(hooks, Work::Decode);
+    StrongDecoded decoded = StrongDecodeCipheredText(std::move(text), code);
+    switch (decoded.status) {
+    case StrongStatus::Ok:
+        return {FlowResult::End::Done, std::move(decoded.text)};
+    case StrongStatus::MadeByNewerVersion:
+        return Refused(hooks, kMadeByNewerVersion);
+    case StrongStatus::WrongCode:
+        break;
+    }
+    return Refused(hooks, kNotDecoded);
+}
+
 } // namespace
 
 FlowResult CipherFlow(CodeTable& table, std::u16string text, const CipherOptions& options,
@@ -60,6 +96,9 @@ FlowResult CipherFlow(CodeTable& table, std::u16string text, const CipherOptions
     const ScopeExit wipe([&text] { Release(text); }); // also when refused
     if (text.empty()) {
         return {};
+    }
+    if (options.strong) {
+        return StrongCipherFlow(text, options, hooks);
     }
     if (const std::optional<std::string_view> refused = ApplyTableRule(table, hooks)) {
         return Refused(hooks, *refused);
@@ -77,6 +116,9 @@ FlowResult CipherFlow(CodeTable& table, std::u16string text, const CipherOptions
 FlowResult DecodeFlow(CodeTable& table, std::u16string text, FlowHooks& hooks) {
     if (const std::optional<std::string_view> refused = CheckCipheredText(text)) {
         return Refused(hooks, *refused);
+    }
+    if (IsStrongFigureCount(CountFigures(text))) {
+        return StrongDecodeFlow(text, hooks);
     }
     if (const std::optional<std::string_view> refused = ApplyTableRule(table, hooks)) {
         return Refused(hooks, *refused);

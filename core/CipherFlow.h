@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Cipher.h"
+#include "Strong.h"
 
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@ namespace velmora::core {
 // What the engine is asked besides the text and the code.
 struct CipherOptions {
     bool lines = false; // the figures in lines of 70
+    // The strong cipher (Strong.h) instead of the classic one. It takes the
+    // code itself, not the table: the table and the code field's modified
+    // flag stay as they were, for the next classic command.
+    bool strong = false;
+    // The strong engine's own options; front-ends leave them as they are.
+    StrongOptions strongOptions;
 };
 
 // The stretches of engine work, for BeginWork and EndWork.
@@ -30,8 +37,9 @@ class FlowHooks {
     // window's code field's modified flag). Whatever it says, a table that
     // was never built is built.
     virtual bool CodeChanged() = 0;
-    // The code's text, asked for only when the table is to be built; the
-    // flow wipes the string it gets once the table stands.
+    // The code's text, asked for when the table is to be built or the
+    // strong cipher is to run; the flow wipes the string it gets once the
+    // table stands or the strong engine is done.
     virtual std::u16string Code() = 0;
     // The table now stands for the code, built now or unchanged since: the
     // window clears the code field's modified flag.
@@ -67,16 +75,17 @@ struct FlowResult {
     std::u16string text;
 };
 
-// "Cipher": an empty text ends the command at once; then the table rule;
-// then the engine. The text is wiped and freed as soon as it is ciphered,
-// before the caller takes the result: velmora-cli, which holds nothing else,
-// so keeps its peak at the text and its figures, not at both plus a copy.
+// "Cipher": an empty text ends the command at once; then the table rule (or,
+// strong, the code's own check); then the engine. The text is wiped and freed as soon as it is
+// ciphered, before the caller takes the result: velmora-cli, which holds nothing else, so keeps its
+// peak at the text and its figures, not at both plus a copy.
 FlowResult CipherFlow(CodeTable& table, std::u16string text, const CipherOptions& options,
                       FlowHooks& hooks);
 
 // "Decode": too few figures end the command before the table is looked at;
-// then the table rule; then the engine, which decodes inside the text's own
-// memory.
+// then, by the number of figures, either the strong engine with the code's
+// own check or the table rule and the classic engine; each decodes inside
+// the text's own memory, and nothing comes back unless all of it does.
 FlowResult DecodeFlow(CodeTable& table, std::u16string text, FlowHooks& hooks);
 
 // A secret string (a code, a text) to give to the flow, which wipes what it

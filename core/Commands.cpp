@@ -35,6 +35,7 @@ constexpr std::array kCommands{
     Item(FontCode, Menu::Code, "&Font", "Font"),
     Item(ColorCode, Menu::Code, "&Color", "Color"),
     CheckItem(CarryCode, Menu::Code, "C&arry", "Carry"),
+    CommandRow{Strong, Menu::Code, "S&trong", true, "Strong", {}, "strong"},
     Item(Help, Menu::Help, "&Help", "Help", FunctionKey(1)),
     Item(ProgramSite, Menu::Help, "Program &site", "Program site"),
     Unlisted(Cipher, "Cipher", Ctrl('E')),

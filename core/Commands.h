@@ -25,6 +25,8 @@ enum class Command {
     FontCode,
     ColorCode,
     CarryCode,
+    // "Cipher" makes strong figures while it is checked.
+    Strong,
     Help,
     ProgramSite,
     Cipher,

@@ -15,6 +15,8 @@ inline constexpr std::string_view kCodeTooLong = "The code is too long";
 inline constexpr std::string_view kNoCipheredText = "There is no ciphered text";
 inline constexpr std::string_view kNotEnoughCipheredText = "Not enough the ciphered text.";
 inline constexpr std::string_view kNotDecoded = "With this code the text will not be decoded";
+// A strong text whose version figure this program does not know.
+inline constexpr std::string_view kMadeByNewerVersion = "This text was ciphered by a newer Velmora";
 inline constexpr std::string_view kNameTaken =
     "The file with such name already exists. Replace a name of a file";
 inline constexpr std::string_view kNotTextFile = "This not a text file.";

@@ -71,6 +71,9 @@ void Window::Run(Command command) {
     case Command::CarryCode:
         SwitchCarry(FieldId::Code);
         break;
+    case Command::Strong:
+        SwitchOption(command);
+        break;
     case Command::Help:
         Help();
         break;

@@ -78,8 +78,10 @@ void Window::Decode() {
 
 void Window::RunCipher() {
     WindowFlow flow(text_.field(), code_.field(), platform_, cipherRunning_, betweenBlocksHook_);
-    FlowResult result =
-        CipherFlow(codeTable_, text_.field().Text(), CipherOptions{lines_.Checked()}, flow);
+    CipherOptions options;
+    options.lines = lines_.Checked();
+    options.strong = Checked(Command::Strong);
+    FlowResult result = CipherFlow(codeTable_, text_.field().Text(), options, flow);
     if (result.end == FlowResult::End::Done) {
         text_.field().SetText(std::move(result.text));
     }

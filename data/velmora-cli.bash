@@ -17,7 +17,7 @@ _velmora_cli() {
     $split && return
 
     # What the words before the cursor already say.
-    local command="" input="" code_file="" output="" lines="" ended="" i word
+    local command="" input="" code_file="" output="" lines="" strong="" ended="" i word
     for ((i = 1; i < cword; i++)); do
         word=${words[i]}
         if [[ -z $ended && $word == -?* ]]; then
@@ -25,6 +25,7 @@ _velmora_cli() {
                 --) ended=1 ;;
                 -h | --help | --version) return ;;
                 --lines) lines=1 ;;
+                --strong) strong=1 ;;
                 --code-file=*) code_file=1 ;;
                 --output=*) output=1 ;;
                 --code-file) code_file=1 i=$((i + 1)) ;;
@@ -44,6 +45,7 @@ _velmora_cli() {
         [[ -z $code_file ]] && options+=(--code-file)
         [[ -z $output ]] && options+=(-o --output)
         [[ -z $lines && $command != decode ]] && options+=(--lines)
+        [[ -z $strong && $command != decode ]] && options+=(--strong)
         options+=(--)
         COMPREPLY=($(compgen -W '${options[*]}' -- "$cur"))
         return

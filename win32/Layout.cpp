@@ -27,6 +27,14 @@ constexpr std::array kParts{
          {32, 390, 81, 17},
          kAnchorLeft | kAnchorBottom,
          true},
+    // Which cipher "Cipher" uses shows without opening a menu; hidden (the
+    // designed window) while the classic one is on.
+    Part{kIdStrong,
+         PartKind::Caption,
+         L"Strong",
+         {118, 390, 50, 17},
+         kAnchorLeft | kAnchorBottom,
+         false},
     Part{kIdCodeCaption, PartKind::Caption, L"CODE", {264, 217, 38, 16}, kAnchorBottom, true},
     Part{kIdCodeLatent,
          PartKind::Caption,

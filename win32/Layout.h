@@ -36,6 +36,7 @@ enum ControlId : int {
     kIdAllocateCode,
     kIdClearCode,
     kIdClose,
+    kIdStrong, // "Strong" beside "Lines", shown while the strong cipher is on
 };
 
 // The identifier of a command's menu item and shortcut: the command's

@@ -161,6 +161,8 @@ bool MainWindow::TakeShortcut(MSG& message) const {
 void MainWindow::SetChecked(core::Command command, bool checked) {
     CheckMenuItem(GetMenu(window_), static_cast<UINT>(CommandId(command)),
                   static_cast<UINT>(MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED)));
+    if (command == core::Command::Strong)
+        ShowPart(kIdStrong, checked);
 }
 
 LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -160,10 +160,11 @@ EMSCRIPTEN_KEEPALIVE char* velmora_bytes(std::size_t n) {
     return bytes.data();
 }
 
-EMSCRIPTEN_KEEPALIVE int velmora_cipher(int codeChanged, int lines) {
+EMSCRIPTEN_KEEPALIVE int velmora_cipher(int codeChanged, int lines, int strong) {
     return Guarded([&] {
         velmora::core::CipherOptions options;
         options.lines = lines != 0;
+        options.strong = strong != 0;
         return Cipher(codeChanged != 0, options);
     });
 }

@@ -73,7 +73,7 @@
   const fields = { text: new Field('text', 'text.txt'), code: new Field('code', 'code.txt') };
   // The engine's options, each from its check box by name: the one place
   // that reads them.
-  const optionBoxes = { lines: byId('lines') };
+  const optionBoxes = { lines: byId('lines'), strong: byId('strong') };
   function cipherOptions() {
     return Object.fromEntries(Object.entries(optionBoxes).map(([name, box]) => [name, box.checked]));
   }

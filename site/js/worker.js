@@ -123,7 +123,10 @@ const commands = {
     put(Text, content(request, 'text'));
     put(Code, content(request, 'code'));
     const options = request.options;
-    return [engine._velmora_cipher(request.codeChanged ? 1 : 0, options.lines ? 1 : 0), takeFigures];
+    return [
+      engine._velmora_cipher(request.codeChanged ? 1 : 0, options.lines ? 1 : 0, options.strong ? 1 : 0),
+      takeFigures,
+    ];
   },
   decode(request) {
     put(Text, content(request, 'text'));

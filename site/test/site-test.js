@@ -46,11 +46,14 @@ function writeFile(bytes) {
 
 // velmora-cli's output file for the text and code (each read from a file
 // saved as the window saves): the bytes the page's Save must give.
-function cliOutput(command, input, code, lines) {
+function cliOutput(command, input, code, lines, strong = false) {
   const out = path.join(work, `out${fileCount++}.txt`);
   const args = [command, '--code-file', writeFile(saved(code)), writeFile(input), '-o', out];
   if (lines) {
     args.splice(1, 0, '--lines');
+  }
+  if (strong) {
+    args.splice(1, 0, '--strong');
   }
   execFileSync(cli, args);
   return fs.readFileSync(out);
@@ -231,6 +234,48 @@ test('the four messages, and the table rule', async (page) => {
   // 9 figures: past both checks, and not a multiple of four.
   await setField(page, 'text', '123456789');
   assert.equal(await run(page, 'decode'), 'With this code the text will not be decoded');
+});
+
+// Strong figures differ every time, so each side decodes the other's.
+test('strong figures: velmora-cli decodes the page\'s and the page velmora-cli\'s', async (page) => {
+  assert.equal(await page.isChecked('#strong'), false, 'the classic cipher at start');
+  let k = 0;
+  for (const [name, text] of [texts[1], texts[3], texts[4], texts[5], texts[7]]) {
+    const code = codes[k++ % codes.length];
+    const lines = k % 2 === 0;
+    const what = `${name}, code ${JSON.stringify(code)}, lines ${lines}`;
+    await setField(page, 'text', text);
+    await setField(page, 'code', code);
+    await setLines(page, lines);
+    await page.setChecked('#strong', true);
+    assert.equal(await run(page, 'cipher'), null, what);
+    const figures = await save(page, 'text');
+    assert.equal(await run(page, 'cipher'), null, what);
+    assert.ok(!figures.equals(await save(page, 'text')), `fresh figures every time: ${what}`);
+    sameBytes(cliOutput('decode', figures, code, false), saved(crlf(text)), `velmora-cli decodes the page's ${what}`);
+
+    // The page's decode takes them with the box off too.
+    await page.setChecked('#strong', false);
+    assert.equal(await open(page, 'text', writeFile(cliOutput('cipher', saved(text), code, lines, true))), null);
+    assert.equal(await run(page, 'decode'), null, what);
+    sameBytes(await save(page, 'text'), saved(crlf(text)), `the page decodes velmora-cli's ${what}`);
+  }
+
+  const figures = cliOutput('cipher', saved('secret'), 'code', false, true);
+  await open(page, 'text', writeFile(figures));
+  await setField(page, 'code', 'Code');
+  assert.equal(await run(page, 'decode'), 'With this code the text will not be decoded');
+  const newer = Buffer.from(figures);
+  newer[6] = '9'.charCodeAt(0); // the version figure after the mark and CR LF
+  await open(page, 'text', writeFile(newer));
+  await setField(page, 'code', 'code');
+  assert.equal(await run(page, 'decode'), 'This text was ciphered by a newer Velmora');
+  await page.setChecked('#strong', true);
+  await setField(page, 'code', ' \r\n ');
+  await setField(page, 'text', 'text');
+  assert.equal(await run(page, 'cipher'), 'There is no code');
+  await page.reload();
+  assert.equal(await page.isChecked('#strong'), false, 'the page keeps nothing');
 });
 
 test('Open reads UTF-16 BE, UTF-8 and Windows-1252 files as the programs do', async (page) => {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 
@@ -249,6 +250,46 @@ TEST_F(FileCommandsTest, CiphersAndDecodesAsTheCommandLineToolDoes) {
         ASSERT_EQ(back.status, 0) << back.err.toStdString();
         EXPECT_EQ(ReadBytes(decoded), Saved(text));
     }
+    EXPECT_TRUE(messages.empty());
+}
+
+// Strong figures from either decode in the other, and the window shows
+// that the strong cipher is on beside "Lines", remembered at the next start.
+TEST_F(FileCommandsTest, StrongFiguresDecodeInTheCommandLineToolAndBack) {
+    const std::u16string text =
+        u"Meet at nine.\r\n\u00E9t\u00E9 \U0001F600" + std::u16string(3000, u'x');
+    WriteBytes(folder / "text.txt", Saved(text));
+    WriteBytes(folder / "code.txt", "grey heron\n");
+    EXPECT_TRUE(form->strongCaption->isHidden());
+
+    form->strongItem->trigger();
+    EXPECT_TRUE(form->strongItem->isChecked());
+    EXPECT_FALSE(form->strongCaption->isHidden());
+    Restart();
+    EXPECT_TRUE(form->strongItem->isChecked());
+    EXPECT_FALSE(form->strongCaption->isHidden());
+
+    Open(kText, false, Name(folder / "text.txt"));
+    Open(kCode, false, Name(folder / "code.txt"));
+    Click(form->cipherLabel);
+    Save(kText, false, Name(folder / "window.txt"));
+    const ToolRun back =
+        RunCli({QStringLiteral("decode"), QStringLiteral("--code-file"), Name(folder / "code.txt"),
+                Name(folder / "window.txt"), QStringLiteral("-o"), Name(folder / "decoded.txt")});
+    ASSERT_EQ(back.status, 0) << back.err.toStdString();
+    EXPECT_EQ(ReadBytes(folder / "decoded.txt"), Saved(text));
+
+    // Decode takes the strong form with the item off too.
+    form->strongItem->trigger();
+    EXPECT_TRUE(form->strongCaption->isHidden());
+    const ToolRun run =
+        RunCli({QStringLiteral("cipher"), QStringLiteral("--strong"), QStringLiteral("--lines"),
+                QStringLiteral("--code-file"), Name(folder / "code.txt"), Name(folder / "text.txt"),
+                QStringLiteral("-o"), Name(folder / "tool.txt")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    Open(kText, false, Name(folder / "tool.txt"));
+    Click(form->decodeLabel);
+    EXPECT_EQ(Show(form->textField->Text()), Show(text));
     EXPECT_TRUE(messages.empty());
 }
 

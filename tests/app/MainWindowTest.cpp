@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, StartsWithTheDesignedCaptionsMenuAndHints) {
          {" &Text", " &Open\tCtrl+O", " &Save\tCtrl+S", "&Font", "&Color", "C&arry (check mark)"}},
         {form->codeMenu,
          {"&Code", "&Open\tCtrl+Shift+O", "&Save\tCtrl+Shift+S", "&Font", "&Color",
-          "C&arry (check mark)"}},
+          "C&arry (check mark)", "S&trong (check mark)"}},
         {form->helpMenu, {"&Help", "&Help\tF1", "Program &site"}},
     };
     for (const auto& [menu, expected] : menus) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,73 @@ INSTANTIATE_TEST_SUITE_P(Texts, PipeRoundTripTest,
                              return std::string(std::get<0>(c.param).name) +
                                     (std::get<1>(c.param) ? "Lines" : "OneLine");
                          });
+
+// --- The strong cipher: decode takes its figures without being asked, and
+// refuses them as it refuses classic ones.
+
+// The figures of a ciphered text, whatever its line breaks.
+std::string Figures(const std::string& ciphered) {
+    std::string figures;
+    std::copy_if(ciphered.begin(), ciphered.end(), std::back_inserter(figures),
+                 [](char c) { return c >= '1' && c <= '9'; });
+    return figures;
+}
+
+TEST_F(CliTest, StrongFiguresDecodeBackAndDifferEveryTime) {
+    for (const std::string& text :
+         {"Hello\nWorld\n"s, "a\0b\xC3\xA9\xF0\x9F\x98\x80"s, std::string(3000, 'y') + "\n"}) {
+        for (const bool lines : {false, true}) {
+            std::vector<std::string> cipher = {"cipher", "--strong", "--code-file", "code.txt"};
+            if (lines) {
+                cipher.push_back("--lines");
+            }
+            const std::string ciphered = Succeed(cipher, text);
+            EXPECT_TRUE(ciphered.starts_with("\n"));
+            EXPECT_NE(Figures(ciphered).size() % 4, 0u) << "never a classic text's count";
+            EXPECT_EQ(ciphered.find('\n', 1) < ciphered.size() - 1, lines && ciphered.size() > 72);
+            EXPECT_NE(Succeed(cipher, text), ciphered);
+            EXPECT_TRUE(Succeed({"decode", "--code-file", "code.txt"}, ciphered) == text);
+        }
+    }
+}
+
+TEST_F(CliTest, StrongFiguresRefusedAsClassicOnesAre) {
+    const std::string ciphered = Succeed({"cipher", "--strong", "--code-file", "code.txt"}, "Hi");
+    std::string newer = ciphered;
+    newer[1] = '9'; // the version figure
+    std::string changed = ciphered;
+    changed[changed.size() - 2] = changed[changed.size() - 2] == '1' ? '2' : '1';
+    Write("blank-code.txt", " \r\n ");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+        std::string message;
+    } cases[] = {
+        {{"decode", "--code-file", "other-code.txt", "-o", "d.txt"},
+         ciphered,
+         "With this code the text will not be decoded"},
+        {{"decode", "--code-file", "code.txt", "-o", "d.txt"},
+         changed,
+         "With this code the text will not be decoded"},
+        {{"decode", "--code-file", "code.txt", "-o", "d.txt"},
+         newer,
+         "This text was ciphered by a newer Velmora"},
+        {{"decode", "--code-file", "blank-code.txt", "-o", "d.txt"}, ciphered, "There is no code"},
+        {{"cipher", "--strong", "--code-file", "blank-code.txt", "-o", "d.txt"},
+         "Hi",
+         "There is no code"},
+        {{"decode", "--code-file", "code.txt", "-o", "d.txt"},
+         "1234567",
+         "Not enough the ciphered text."},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Run(c.arguments, c.input);
+        EXPECT_EQ(run.status, 1) << c.message;
+        EXPECT_EQ(run.err, c.message + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(Exists("d.txt"));
+    }
+}
 
 // --- Where a text comes from and how it is encoded does not change the
 // figures: only the code units count, as in the window.
@@ -387,6 +455,7 @@ const UsageCase kUsageErrors[] = {
     {"TwoInputs", {"cipher", "--code-file", "code.txt", "text.txt", "text.txt"}},
     {"OutputWithoutName", {"cipher", "--code-file", "code.txt", "-o"}},
     {"LinesWithDecode", {"decode", "--lines", "--code-file", "code.txt", "text.txt"}},
+    {"StrongWithDecode", {"decode", "--strong", "--code-file", "code.txt", "text.txt"}},
     {"CodeOnCommandLine", {"cipher", "--code", "secret", "text.txt"}},
 };
 
@@ -418,7 +487,8 @@ TEST_F(CliTest, HelpAndVersion) {
     for (const auto& arguments :
          std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"cipher", "--help"}}) {
         const std::string out = Succeed(arguments);
-        EXPECT_TRUE(out.starts_with("Usage: velmora-cli cipher [--lines] --code-file CODE"));
+        EXPECT_TRUE(
+            out.starts_with("Usage: velmora-cli cipher [--lines] [--strong] --code-file CODE"));
         EXPECT_NE(out.find("Exit status"), std::string::npos);
     }
     EXPECT_EQ(Succeed({"--version"}), "velmora-cli " VELMORA_VERSION "\n");

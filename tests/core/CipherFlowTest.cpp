@@ -61,6 +61,12 @@ class LoggedHooks final : public core::FlowHooks {
 
 using Log = std::vector<std::string>;
 
+core::CipherOptions Lines() {
+    core::CipherOptions options;
+    options.lines = true;
+    return options;
+}
+
 TEST(CipherFlow, AnEmptyTextEndsBeforeTheCodeIsLookedAt) {
     CodeTable table;
     LoggedHooks hooks;
@@ -74,7 +80,7 @@ TEST(CipherFlow, AnEmptyTextEndsBeforeTheCodeIsLookedAt) {
 TEST(CipherFlow, CiphersAfterBuildingTheTableAndTakesTheCode) {
     CodeTable table;
     LoggedHooks hooks;
-    const FlowResult result = core::CipherFlow(table, u"text", {.lines = true}, hooks);
+    const FlowResult result = core::CipherFlow(table, u"text", Lines(), hooks);
     ASSERT_EQ(result.end, FlowResult::End::Done);
     EXPECT_EQ(Show(result.text), Show(Ciphered(u"code", u"text", true)));
     EXPECT_EQ(hooks.log, (Log{"changed?", "begin build", "code", "end build", "taken",
@@ -146,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"changed?", "begin build", "code", "end build", "refuse: There is no code"}},
         RefusalCase{"DecodeWrongCode",
                     true,
-                    u"123456789",
+                    u"1234567812345678",
                     u"code",
                     {"changed?", "begin build", "code", "end build", "taken", "begin decode",
                      "refuse: With this code the text will not be decoded", "end decode"}}),
@@ -191,6 +197,146 @@ TEST(CipherFlow, AnErrorMidWayStillEndsTheWork) {
                  std::bad_alloc);
     EXPECT_EQ(hooks.open, 0);
 }
+
+// The strong cipher at the cheapest stretch: the flow around it is the point.
+core::CipherOptions Strong(bool lines = false) {
+    core::CipherOptions options;
+    options.lines = lines;
+    options.strong = true;
+    options.strongOptions.cost = {1, 3};
+    return options;
+}
+
+// Strong figures from the flow, as a window would hold them.
+std::u16string StrongText(std::u16string_view code, std::u16string_view text, bool lines) {
+    CodeTable table;
+    LoggedHooks hooks;
+    hooks.code = code;
+    FlowResult result = core::CipherFlow(table, std::u16string(text), Strong(lines), hooks);
+    EXPECT_EQ(result.end, FlowResult::End::Done);
+    return std::move(result.text);
+}
+
+// The strong cipher takes the code itself: the table is neither built nor
+// said to stand, so the next classic command still builds it.
+TEST(StrongFlow, CiphersWithoutTheTableAndDecodeTakesItBackUnasked) {
+    for (const bool lines : {false, true}) {
+        CodeTable table;
+        LoggedHooks hooks;
+        const std::u16string text = u"A text\r\n with \u00e9 and \xd800 alone";
+        const FlowResult ciphered = core::CipherFlow(table, text, Strong(lines), hooks);
+        ASSERT_EQ(ciphered.end, FlowResult::End::Done);
+        EXPECT_EQ(hooks.log, (Log{"code", "begin cipher", "ciphered", "end cipher"}));
+        EXPECT_FALSE(table.Built());
+        EXPECT_TRUE(IsStrongFigureCount(CountFigures(ciphered.text)));
+        EXPECT_EQ(ciphered.text.substr(0, 2), u"\r\n");
+        EXPECT_EQ(ciphered.text.find(u"\r\n", 2) != std::u16string::npos, lines);
+
+        hooks.log.clear();
+        hooks.changed = false; // a strong text asks for the code whatever
+        const FlowResult decoded = core::DecodeFlow(table, ciphered.text, hooks);
+        ASSERT_EQ(decoded.end, FlowResult::End::Done);
+        EXPECT_EQ(decoded.text, text);
+        EXPECT_EQ(hooks.log, (Log{"code", "begin decode", "end decode"}));
+        EXPECT_FALSE(table.Built());
+    }
+}
+
+TEST(StrongFlow, TheSameTextAndCodeGiveDifferentFiguresEveryTime) {
+    EXPECT_NE(StrongText(u"code", u"text", false), StrongText(u"code", u"text", false));
+}
+
+// A strong command between classic ones changes nothing of theirs: the
+// table of the last classic code serves on, and a code changed since is
+// still built before the next classic command.
+TEST(StrongFlow, LeavesTheClassicTableAndItsRuleAsTheyWere) {
+    CodeTable table;
+    LoggedHooks hooks;
+    core::CipherFlow(table, u"text", {}, hooks);
+    hooks.changed = false;
+    hooks.code = u"a strong code";
+    ASSERT_EQ(core::CipherFlow(table, u"text", Strong(), hooks).end, FlowResult::End::Done);
+    hooks.log.clear();
+    FlowResult classic = core::CipherFlow(table, u"text", {}, hooks);
+    EXPECT_EQ(Show(classic.text), Show(Ciphered(u"code", u"text", false)));
+    EXPECT_EQ(hooks.log, (Log{"changed?", "taken", "begin cipher", "ciphered", "end cipher"}));
+
+    hooks.changed = true;
+    hooks.log.clear();
+    ASSERT_EQ(core::CipherFlow(table, u"text", Strong(), hooks).end, FlowResult::End::Done);
+    EXPECT_EQ(hooks.log, (Log{"code", "begin cipher", "ciphered", "end cipher"})); // not "taken"
+    classic = core::CipherFlow(table, u"text", {}, hooks);
+    EXPECT_EQ(Show(classic.text), Show(Ciphered(u"a strong code", u"text", false)));
+}
+
+struct StrongRefusalCase {
+    const char* name;
+    bool decode;
+    std::u16string text; // for a decode: a strong text under "code", as changed
+    std::u16string code;
+    Log log;
+};
+
+std::u16string Changed(std::u16string text, std::size_t at, char16_t figure) {
+    text[at] = figure;
+    return text;
+}
+
+class StrongRefusalTest : public ::testing::TestWithParam<StrongRefusalCase> {};
+
+// The classic messages in the classic order, and each failure with nothing
+// of the text in the result.
+TEST_P(StrongRefusalTest, SaysItsMessageAtItsPlace) {
+    CodeTable table;
+    LoggedHooks hooks;
+    hooks.code = GetParam().code;
+    const FlowResult result = GetParam().decode
+                                  ? core::DecodeFlow(table, GetParam().text, hooks)
+                                  : core::CipherFlow(table, GetParam().text, Strong(), hooks);
+    // An empty text says nothing and ends the command.
+    EXPECT_EQ(result.end,
+              GetParam().log.empty() ? FlowResult::End::Nothing : FlowResult::End::Refused);
+    EXPECT_TRUE(result.text.empty());
+    EXPECT_EQ(hooks.log, GetParam().log);
+    EXPECT_FALSE(table.Built());
+}
+
+const std::u16string kStrong = StrongText(u"code", u"secret", false);
+const Log kWrong{"code", "begin decode", "refuse: With this code the text will not be decoded",
+                 "end decode"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, StrongRefusalTest,
+    ::testing::Values(
+        StrongRefusalCase{
+            "CipherNoCode", false, u"text", u" \r\n ", {"code", "refuse: There is no code"}},
+        StrongRefusalCase{"CipherEmptyText", false, u"", u"", {}},
+        StrongRefusalCase{
+            "DecodeNoFigures", true, u"no figures", u"", {"refuse: There is no ciphered text"}},
+        StrongRefusalCase{
+            "DecodeSevenFigures", true, u"1234567", u"", {"refuse: Not enough the ciphered text."}},
+        StrongRefusalCase{
+            "DecodeNoCode", true, kStrong, u"\r\n", {"code", "refuse: There is no code"}},
+        StrongRefusalCase{"DecodeWrongCode", true, kStrong, u"Code", kWrong},
+        // A classic text cut to a count no classic text has: the strong
+        // decode's refusal, never the newer version's message.
+        StrongRefusalCase{"DecodeCutClassicText", true, u"123456789", u"code", kWrong},
+        StrongRefusalCase{"DecodeCutClassicTextOfAnotherFirstFigure", true, u"923456789", u"code",
+                          kWrong},
+        StrongRefusalCase{"DecodeClassicTextLessItsLastFigure", true,
+                          Ciphered(u"code", u"a longer text", false).substr(0, 2 + 8 * 13 - 1),
+                          u"code", kWrong},
+        StrongRefusalCase{
+            "DecodeFigureChanged", true,
+            Changed(kStrong, kStrong.size() - 1, kStrong.back() == u'1' ? u'2' : u'1'), u"code",
+            kWrong},
+        StrongRefusalCase{"DecodeNewerVersion",
+                          true,
+                          Changed(kStrong, 2, u'2'),
+                          u"code",
+                          {"code", "begin decode",
+                           "refuse: This text was ciphered by a newer Velmora", "end decode"}}),
+    [](const ::testing::TestParamInfo<StrongRefusalCase>& c) { return std::string(c.param.name); });
 
 TEST(CipherFlow, HandOverEmptiesTheSecretAndGivesItsText) {
     for (const std::u16string& secret : {std::u16string(u"short"), std::u16string(500, u'k')}) {

@@ -51,7 +51,7 @@ TEST(CommandTable, MenusKeepTheirCaptionsLeadingBlanksIncluded) {
     EXPECT_EQ(Captions(Menu::Text),
               (std::vector<std::string>{" Open", " Save", "Font", "Color", "Carry"}));
     EXPECT_EQ(Captions(Menu::Code),
-              (std::vector<std::string>{"Open", "Save", "Font", "Color", "Carry"}));
+              (std::vector<std::string>{"Open", "Save", "Font", "Color", "Carry", "Strong"}));
     EXPECT_EQ(Captions(Menu::Help), (std::vector<std::string>{"Help", "Program site"}));
 }
 
@@ -76,10 +76,11 @@ TEST(CommandTable, MnemonicsAreUniqueWithinTheBarAndEachMenu) {
     EXPECT_EQ(bar, (std::set<char>{'t', 'c', 'h'}));
 }
 
-TEST(CommandTable, OnlyCarryIsCheckable) {
+TEST(CommandTable, OnlyCarryAndStrongAreCheckable) {
     for (const CommandRow& row : CommandTable()) {
-        EXPECT_EQ(row.checkable,
-                  row.command == Command::CarryText || row.command == Command::CarryCode)
+        EXPECT_EQ(row.checkable, row.command == Command::CarryText ||
+                                     row.command == Command::CarryCode ||
+                                     row.command == Command::Strong)
             << row.accessibleName;
         EXPECT_EQ(row.checkable && row.menu == Menu::None, false)
             << "a check mark needs a menu item: " << row.accessibleName;
@@ -128,6 +129,7 @@ TEST(CommandTable, LabelsHaveNamesThatSayWhichField) {
         {Command::Close, "Close"},
         {Command::FontText, "Font"},
         {Command::CarryCode, "Carry"},
+        {Command::Strong, "Strong"},
         {Command::ProgramSite, "Program site"},
     };
     for (const auto& [command, name] : names) {
@@ -221,6 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](FakeWindow& w) { return w.platform.colorsAsked.size() == 1; }},
         RunCase{"CarryCode", Command::CarryCode,
                 [](FakeWindow& w) { return w.code.field.scrollBars == ScrollBars::Both; }},
+        RunCase{"Strong", Command::Strong,
+                [](FakeWindow& w) { return w.platform.checks.at(Command::Strong); }},
         RunCase{"Help", Command::Help, [](FakeWindow& w) { return Logged(w, "help"); }},
         RunCase{"ProgramSite", Command::ProgramSite,
                 [](FakeWindow& w) {
@@ -281,8 +285,9 @@ TEST_F(CoreWindowTest, HideOrShowGoesBackAndForthForItsFieldOnly) {
 
 TEST_F(CoreWindowTest, CarryIsCheckedFromTheStartWhileLinesWrap) {
     // Designed: the text field scrolls both ways, the code field wraps.
-    EXPECT_EQ(platform().checks,
-              (std::map<Command, bool>{{Command::CarryText, false}, {Command::CarryCode, true}}));
+    EXPECT_EQ(platform().checks, (std::map<Command, bool>{{Command::CarryText, false},
+                                                          {Command::CarryCode, true},
+                                                          {Command::Strong, false}}));
     window().Run(Command::CarryText);
     EXPECT_TRUE(platform().checks[Command::CarryText]);
     window().Run(Command::CarryCode);

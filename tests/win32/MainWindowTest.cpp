@@ -260,7 +260,8 @@ TEST_F(MainWindowTest, MenuBarHasTheDesignedCaptions) {
     const HMENU bar = GetMenu(form.Handle());
     const std::vector<std::vector<std::wstring>> expected = {
         {L" &Text", L" &Open\tCtrl+O", L" &Save\tCtrl+S", L"&Font", L"&Color", L"C&arry"},
-        {L"&Code", L"&Open\tCtrl+Shift+O", L"&Save\tCtrl+Shift+S", L"&Font", L"&Color", L"C&arry"},
+        {L"&Code", L"&Open\tCtrl+Shift+O", L"&Save\tCtrl+Shift+S", L"&Font", L"&Color", L"C&arry",
+         L"S&trong"},
         {L"&Help", L"&Help\tF1", L"Program &site"},
     };
     ASSERT_EQ(GetMenuItemCount(bar), static_cast<int>(expected.size()));
@@ -348,6 +349,15 @@ TEST_F(MainWindowTest, CheckMarksFollowTheCore) {
     EXPECT_FALSE(checked(core::Command::CarryText));
     form.SetChecked(core::Command::CarryCode, false);
     EXPECT_FALSE(checked(core::Command::CarryCode));
+
+    // "Strong" shows beside "Lines" too, only while it is checked.
+    EXPECT_FALSE(Visible(kIdStrong));
+    form.SetChecked(core::Command::Strong, true);
+    EXPECT_TRUE(checked(core::Command::Strong));
+    EXPECT_TRUE(Visible(kIdStrong));
+    form.SetChecked(core::Command::Strong, false);
+    EXPECT_FALSE(checked(core::Command::Strong));
+    EXPECT_FALSE(Visible(kIdStrong));
 }
 
 TEST_F(MainWindowTest, HandCursorOverCommandLabelsOnly) {
