@@ -1,5 +1,7 @@
 #include "CommandMenus.h"
 
+#include "MenuItemAccessible.h"
+
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
@@ -18,17 +20,27 @@ QKeySequence KeysOf(const core::Shortcut& shortcut) {
                         QKeySequence::PortableText);
 }
 
+// A caption's blanks place it in the bar or the menu; a screen reader would
+// speak them, so the accessible name is the caption without them.
+QString SpokenCaption(std::string_view caption) {
+    return QString::fromStdString(core::VisibleCaption(caption)).trimmed();
+}
+
 } // namespace
 
 CommandMenus::CommandMenus(QMainWindow& window, Run run) : QObject(&window) {
     for (const core::MenuRow& menu : core::MenuBar()) {
-        menus_[menu.menu] = window.menuBar()->addMenu(Text(menu.caption));
+        QMenu* shown = window.menuBar()->addMenu(Text(menu.caption));
+        shown->setAccessibleName(SpokenCaption(menu.caption));
+        SetMenuItemAccessibleName(*shown->menuAction(), SpokenCaption(menu.caption));
+        menus_[menu.menu] = shown;
     }
     for (const core::CommandRow& row : core::CommandTable()) {
         QAction* action = nullptr;
         if (row.menu != core::Menu::None) {
             action = menus_.at(row.menu)->addAction(Text(row.menuCaption));
             action->setCheckable(row.checkable);
+            SetMenuItemAccessibleName(*action, SpokenCaption(row.menuCaption));
         } else if (row.shortcut.Exists()) {
             // On the window itself, so that the key works wherever the
             // focus is in it.

@@ -407,6 +407,67 @@ def check_the_long_ciphered_text_reads_back_whole(w):
         listener.close()
 
 
+# The menu bar as a reader speaks it: the captions without the blanks that
+# place them nor their mnemonics' "&".
+MENUS = [
+    ("Text", ["Open", "Save", "Font", "Color", "Carry"]),
+    ("Code", ["Open", "Save", "Font", "Color", "Carry"]),
+    ("Help", ["Help", "Program site"]),
+]
+ALT = 1 << 3  # the X modifier mask of Alt (Mod1)
+
+
+def check_the_menus_are_named_and_carry_toggles_its_check_mark(w):
+    bar = w.one(pyatspi.ROLE_MENU_BAR)
+    entries = [bar.getChildAtIndex(i) for i in range(bar.childCount)]
+    tells_checkable = has(w.one(pyatspi.ROLE_CHECK_BOX, "Lines"), pyatspi.STATE_CHECKABLE)
+    check([e.name for e in entries] == [name for name, _ in MENUS],
+          "the menu bar holds %s" % [describe(e) for e in entries])
+    for entry, (name, items) in zip(entries, MENUS):
+        check(entry.childCount == 1, "%s holds %d children" % (describe(entry), entry.childCount))
+        menu = entry.getChildAtIndex(0)
+        found = [menu.getChildAtIndex(i) for i in range(menu.childCount)]
+        check([f.name for f in found] == items,
+              "menu %r holds %s" % (name, [describe(f) for f in found]))
+        check(all(f.getRole() == pyatspi.ROLE_MENU_ITEM for f in found),
+              "menu %r holds %s" % (name, [describe(f) for f in found]))
+        # Qt 6.4's bridge passes no object's checkable state to the bus, not
+        # even a stock check box's: where it does, "Carry" must have it.
+        if tells_checkable:
+            for item in found:
+                check(has(item, pyatspi.STATE_CHECKABLE) == (item.name == "Carry"),
+                      "%s in %r: checkable is %s" % (describe(item), name,
+                                                     has(item, pyatspi.STATE_CHECKABLE)))
+        if "Carry" not in items:
+            continue
+        carry = found[items.index("Carry")]
+        before = has(carry, pyatspi.STATE_CHECKED)
+        action = carry.queryAction()
+        check(action.nActions == 1 and action.getName(0) == "Toggle",
+              "%r's Carry has the actions %s" % (
+                  name, [action.getName(i) for i in range(action.nActions)]))
+        # Toggled twice through its action: the state follows the check mark
+        # each time, and the window is left as it was.
+        for wanted in (not before, before):
+            action.doAction(0)
+            wait_for("%r's Carry to be checked=%s" % (name, wanted),
+                     lambda: has(carry, pyatspi.STATE_CHECKED) == wanted)
+
+
+def check_alt_c_opens_the_code_menu(w):
+    pyatspi.Registry.generateKeyboardEvent(ALT, None, pyatspi.KEY_LOCKMODIFIERS)
+    try:
+        pyatspi.Registry.generateKeyboardEvent(ord("c"), None, pyatspi.KEY_SYM)
+    finally:
+        pyatspi.Registry.generateKeyboardEvent(ALT, None, pyatspi.KEY_UNLOCKMODIFIERS)
+    opened = wait_for("the Code menu to show",
+                      lambda: w.all(pyatspi.ROLE_POPUP_MENU, "Code", True))
+    check(not w.all(pyatspi.ROLE_POPUP_MENU, "Text", True), "the Text menu shows too")
+    w.press(ESCAPE)
+    w.press(ESCAPE)
+    wait_for("the Code menu to close", lambda: not has(opened[0], pyatspi.STATE_SHOWING))
+
+
 CHECKS = [
     check_fields_are_named_text_objects,
     check_the_text_field_has_the_focus_at_start,
@@ -415,6 +476,8 @@ CHECKS = [
     check_a_message_box_is_an_alert_with_its_text,
     check_the_long_ciphered_text_reads_back_whole,
     check_commands_are_buttons_with_their_keys,
+    check_the_menus_are_named_and_carry_toggles_its_check_mark,
+    check_alt_c_opens_the_code_menu,
     check_commands,
     check_cipher_and_decode_give_velmora_clis_figures,
     check_close_ends_the_window,
