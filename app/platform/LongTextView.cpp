@@ -160,9 +160,16 @@ void LongTextView::SetConcealed(bool concealed) {
     concealed_ = concealed;
     setFocusPolicy(concealed ? Qt::NoFocus : Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, !concealed && !view_->ReadOnly());
-    QAccessibleEvent event(this, QAccessible::StateChanged);
-    if (QAccessible::isActive())
+    if (QAccessible::isActive()) {
+        // What a hidden field stops being: shown, focusable, editable.
+        QAccessible::State changed;
+        changed.invisible = true;
+        changed.focusable = true;
+        changed.editable = true;
+        changed.readOnly = true;
+        QAccessibleStateChangeEvent event(this, changed);
         QAccessible::updateAccessibility(&event);
+    }
 }
 
 void LongTextView::TellChange(std::size_t at, std::u16string_view removed,

@@ -411,9 +411,10 @@ def check_the_long_ciphered_text_reads_back_whole(w):
 # place them nor their mnemonics' "&".
 MENUS = [
     ("Text", ["Open", "Save", "Font", "Color", "Carry"]),
-    ("Code", ["Open", "Save", "Font", "Color", "Carry"]),
+    ("Code", ["Open", "Save", "Font", "Color", "Carry", "Strong"]),
     ("Help", ["Help", "Program site"]),
 ]
+CHECKABLE = ("Carry", "Strong")
 ALT = 1 << 3  # the X modifier mask of Alt (Mod1)
 
 
@@ -432,10 +433,11 @@ def check_the_menus_are_named_and_carry_toggles_its_check_mark(w):
         check(all(f.getRole() == pyatspi.ROLE_MENU_ITEM for f in found),
               "menu %r holds %s" % (name, [describe(f) for f in found]))
         # Qt 6.4's bridge passes no object's checkable state to the bus, not
-        # even a stock check box's: where it does, "Carry" must have it.
+        # even a stock check box's: where it does, "Carry" and "Strong" must
+        # have it.
         if tells_checkable:
             for item in found:
-                check(has(item, pyatspi.STATE_CHECKABLE) == (item.name == "Carry"),
+                check(has(item, pyatspi.STATE_CHECKABLE) == (item.name in CHECKABLE),
                       "%s in %r: checkable is %s" % (describe(item), name,
                                                      has(item, pyatspi.STATE_CHECKABLE)))
         if "Carry" not in items:

@@ -34,7 +34,7 @@ struct MenuNames {
 TEST_F(MenuAccessibilityTest, MenusAndItemsAreNamedWithoutBlanksOrMnemonics) {
     const MenuNames expected[] = {
         {"Text", {"Open", "Save", "Font", "Color", "Carry"}},
-        {"Code", {"Open", "Save", "Font", "Color", "Carry"}},
+        {"Code", {"Open", "Save", "Font", "Color", "Carry", "Strong"}},
         {"Help", {"Help", "Program site"}},
     };
     QAccessibleInterface* bar = Bar();
