@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,55 +109,6 @@ TEST(CipherFlow, NoTableYetIsBuiltEvenForAnUnchangedCode) {
     EXPECT_EQ(core::CipherFlow(table, u"text", {}, hooks).end, FlowResult::End::Done);
     EXPECT_TRUE(table.Built());
 }
-
-struct RefusalCase {
-    const char* name;
-    bool decode;
-    std::u16string text;
-    std::u16string code;
-    Log log;
-};
-
-class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
-
-// Each message comes at its place in the order, with nothing after it; the
-// decode's checks come before the code is asked for, and a wrong code's
-// message while the work is still on.
-TEST_P(RefusalTest, SaysItsMessageAtItsPlace) {
-    CodeTable table;
-    LoggedHooks hooks;
-    hooks.code = GetParam().code;
-    const FlowResult result = GetParam().decode
-                                  ? core::DecodeFlow(table, GetParam().text, hooks)
-                                  : core::CipherFlow(table, GetParam().text, {}, hooks);
-    EXPECT_EQ(result.end, FlowResult::End::Refused);
-    EXPECT_EQ(hooks.log, GetParam().log);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Messages, RefusalTest,
-    ::testing::Values(
-        RefusalCase{"CipherNoCode",
-                    false,
-                    u"text",
-                    u" \r\n ",
-                    {"changed?", "begin build", "code", "end build", "refuse: There is no code"}},
-        RefusalCase{
-            "DecodeNoFigures", true, u"no figures", u"", {"refuse: There is no ciphered text"}},
-        RefusalCase{
-            "DecodeSevenFigures", true, u"1234567", u"", {"refuse: Not enough the ciphered text."}},
-        RefusalCase{"DecodeNoCode",
-                    true,
-                    u"12345678",
-                    u"",
-                    {"changed?", "begin build", "code", "end build", "refuse: There is no code"}},
-        RefusalCase{"DecodeWrongCode",
-                    true,
-                    u"1234567812345678",
-                    u"code",
-                    {"changed?", "begin build", "code", "end build", "taken", "begin decode",
-                     "refuse: With this code the text will not be decoded", "end decode"}}),
-    [](const ::testing::TestParamInfo<RefusalCase>& c) { return std::string(c.param.name); });
 
 TEST(CipherFlow, AFailedBuildKeepsThePreviousTable) {
     CodeTable table;
@@ -269,10 +221,12 @@ TEST(StrongFlow, LeavesTheClassicTableAndItsRuleAsTheyWere) {
     EXPECT_EQ(Show(classic.text), Show(Ciphered(u"a strong code", u"text", false)));
 }
 
-struct StrongRefusalCase {
+enum class Run { Cipher, StrongCipher, Decode };
+
+struct RefusalCase {
     const char* name;
-    bool decode;
-    std::u16string text; // for a decode: a strong text under "code", as changed
+    Run run;
+    std::u16string text; // for a strong decode: a strong text under "code", as changed
     std::u16string code;
     Log log;
 };
@@ -282,61 +236,94 @@ std::u16string Changed(std::u16string text, std::size_t at, char16_t figure) {
     return text;
 }
 
-class StrongRefusalTest : public ::testing::TestWithParam<StrongRefusalCase> {};
+class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
-// The classic messages in the classic order, and each failure with nothing
-// of the text in the result.
-TEST_P(StrongRefusalTest, SaysItsMessageAtItsPlace) {
+// Each message comes at its place in the order, the strong cipher's in the
+// classic order too, with nothing after it and nothing of the text in the
+// result; the decode's checks come before the code is asked for, and a wrong
+// code's message while the work is still on. The table stands only where the
+// flow took the code, so a strong command never leaves one behind.
+TEST_P(RefusalTest, SaysItsMessageAtItsPlace) {
+    const RefusalCase& refusal = GetParam();
     CodeTable table;
     LoggedHooks hooks;
-    hooks.code = GetParam().code;
-    const FlowResult result = GetParam().decode
-                                  ? core::DecodeFlow(table, GetParam().text, hooks)
-                                  : core::CipherFlow(table, GetParam().text, Strong(), hooks);
+    hooks.code = refusal.code;
+    FlowResult result;
+    switch (refusal.run) {
+    case Run::Cipher:
+        result = core::CipherFlow(table, refusal.text, {}, hooks);
+        break;
+    case Run::StrongCipher:
+        result = core::CipherFlow(table, refusal.text, Strong(), hooks);
+        break;
+    case Run::Decode:
+        result = core::DecodeFlow(table, refusal.text, hooks);
+        break;
+    }
     // An empty text says nothing and ends the command.
     EXPECT_EQ(result.end,
-              GetParam().log.empty() ? FlowResult::End::Nothing : FlowResult::End::Refused);
+              refusal.log.empty() ? FlowResult::End::Nothing : FlowResult::End::Refused);
     EXPECT_TRUE(result.text.empty());
-    EXPECT_EQ(hooks.log, GetParam().log);
-    EXPECT_FALSE(table.Built());
+    EXPECT_EQ(hooks.log, refusal.log);
+    EXPECT_EQ(table.Built(), std::ranges::count(refusal.log, "taken") == 1);
 }
 
 const std::u16string kStrong = StrongText(u"code", u"secret", false);
-const Log kWrong{"code", "begin decode", "refuse: With this code the text will not be decoded",
-                 "end decode"};
+const Log kStrongWrong{"code", "begin decode",
+                       "refuse: With this code the text will not be decoded", "end decode"};
+const Log kBuildNoCode{"changed?", "begin build", "code", "end build", "refuse: There is no code"};
 
 INSTANTIATE_TEST_SUITE_P(
-    Messages, StrongRefusalTest,
+    Messages, RefusalTest,
     ::testing::Values(
-        StrongRefusalCase{
-            "CipherNoCode", false, u"text", u" \r\n ", {"code", "refuse: There is no code"}},
-        StrongRefusalCase{"CipherEmptyText", false, u"", u"", {}},
-        StrongRefusalCase{
-            "DecodeNoFigures", true, u"no figures", u"", {"refuse: There is no ciphered text"}},
-        StrongRefusalCase{
-            "DecodeSevenFigures", true, u"1234567", u"", {"refuse: Not enough the ciphered text."}},
-        StrongRefusalCase{
-            "DecodeNoCode", true, kStrong, u"\r\n", {"code", "refuse: There is no code"}},
-        StrongRefusalCase{"DecodeWrongCode", true, kStrong, u"Code", kWrong},
+        RefusalCase{"CipherNoCode", Run::Cipher, u"text", u" \r\n ", kBuildNoCode},
+        RefusalCase{"DecodeNoFigures",
+                    Run::Decode,
+                    u"no figures",
+                    u"",
+                    {"refuse: There is no ciphered text"}},
+        RefusalCase{"DecodeSevenFigures",
+                    Run::Decode,
+                    u"1234567",
+                    u"",
+                    {"refuse: Not enough the ciphered text."}},
+        RefusalCase{"DecodeNoCode", Run::Decode, u"12345678", u"", kBuildNoCode},
+        RefusalCase{"DecodeWrongCode",
+                    Run::Decode,
+                    u"1234567812345678",
+                    u"code",
+                    {"changed?", "begin build", "code", "end build", "taken", "begin decode",
+                     "refuse: With this code the text will not be decoded", "end decode"}},
+        RefusalCase{"StrongCipherNoCode",
+                    Run::StrongCipher,
+                    u"text",
+                    u" \r\n ",
+                    {"code", "refuse: There is no code"}},
+        RefusalCase{"StrongCipherEmptyText", Run::StrongCipher, u"", u"", {}},
+        RefusalCase{"StrongDecodeNoCode",
+                    Run::Decode,
+                    kStrong,
+                    u"\r\n",
+                    {"code", "refuse: There is no code"}},
+        RefusalCase{"StrongDecodeWrongCode", Run::Decode, kStrong, u"Code", kStrongWrong},
         // A classic text cut to a count no classic text has: the strong
         // decode's refusal, never the newer version's message.
-        StrongRefusalCase{"DecodeCutClassicText", true, u"123456789", u"code", kWrong},
-        StrongRefusalCase{"DecodeCutClassicTextOfAnotherFirstFigure", true, u"923456789", u"code",
-                          kWrong},
-        StrongRefusalCase{"DecodeClassicTextLessItsLastFigure", true,
-                          Ciphered(u"code", u"a longer text", false).substr(0, 2 + 8 * 13 - 1),
-                          u"code", kWrong},
-        StrongRefusalCase{
-            "DecodeFigureChanged", true,
-            Changed(kStrong, kStrong.size() - 1, kStrong.back() == u'1' ? u'2' : u'1'), u"code",
-            kWrong},
-        StrongRefusalCase{"DecodeNewerVersion",
-                          true,
-                          Changed(kStrong, 2, u'2'),
-                          u"code",
-                          {"code", "begin decode",
-                           "refuse: This text was ciphered by a newer Velmora", "end decode"}}),
-    [](const ::testing::TestParamInfo<StrongRefusalCase>& c) { return std::string(c.param.name); });
+        RefusalCase{"DecodeCutClassicText", Run::Decode, u"123456789", u"code", kStrongWrong},
+        RefusalCase{"DecodeCutClassicTextOfAnotherFirstFigure", Run::Decode, u"923456789", u"code",
+                    kStrongWrong},
+        RefusalCase{"DecodeClassicTextLessItsLastFigure", Run::Decode,
+                    Ciphered(u"code", u"a longer text", false).substr(0, 2 + 8 * 13 - 1), u"code",
+                    kStrongWrong},
+        RefusalCase{"StrongDecodeFigureChanged", Run::Decode,
+                    Changed(kStrong, kStrong.size() - 1, kStrong.back() == u'1' ? u'2' : u'1'),
+                    u"code", kStrongWrong},
+        RefusalCase{"StrongDecodeNewerVersion",
+                    Run::Decode,
+                    Changed(kStrong, 2, u'2'),
+                    u"code",
+                    {"code", "begin decode", "refuse: This text was ciphered by a newer Velmora",
+                     "end decode"}}),
+    [](const ::testing::TestParamInfo<RefusalCase>& c) { return std::string(c.param.name); });
 
 TEST(CipherFlow, HandOverEmptiesTheSecretAndGivesItsText) {
     for (const std::u16string& secret : {std::u16string(u"short"), std::u16string(500, u'k')}) {
