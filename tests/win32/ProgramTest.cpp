@@ -93,6 +93,67 @@ TEST_F(ProgramTest, TypedTextCiphersAndDecodesBackInHiddenFields) {
     EXPECT_TRUE((GetWindowLongPtrW(Part(kIdCodeLatent), GWL_STYLE) & WS_VISIBLE) != 0);
 }
 
+// What velmora-cli on Linux wrote for kLinuxText under kLinuxCode with
+// "cipher --strong --lines": a strong text made on another system.
+constexpr std::u16string_view kLinuxCode = u"strong code from Linux";
+constexpr std::u16string_view kLinuxText =
+    u"Made on Linux: \x043a\x043b\x044e\x0447 \xD83D\xDE00\r\nsecond line";
+constexpr std::u16string_view kLinuxStrongFigures =
+    u"\r\n"
+    u"1111111146311481388844231693383797363185639477991511173373216732684422\r\n"
+    u"4663461878256661992475229459831337524431982854792534215579491394731989\r\n"
+    u"4478365939181714646478546112499144912487283662285836623178983457361519\r\n"
+    u"8632573524277464421757331628443627227422715762133524566971797228631156\r\n"
+    u"1355183322\r\n";
+
+TEST_F(ProgramTest, StrongCiphersToStrongFiguresAndDecodeOpensALinuxMadeStrongText) {
+    const auto strongChecked = [this] {
+        return (GetMenuState(GetMenu(program->Form1().Handle()),
+                             static_cast<UINT>(CommandId(core::Command::Strong)), MF_BYCOMMAND) &
+                MF_CHECKED) != 0;
+    };
+    Menu(core::Command::Strong);
+    ASSERT_TRUE(strongChecked());
+    const std::u16string text = u"Meet at noon\r\n\x043a\x043b\x044e\x0447 \xD83D\xDE00\r\n";
+    SetText(FieldId::Text, text);
+    Type(kIdCodeField, u"secret code");
+    Click(kIdCipher);
+    ASSERT_TRUE(platform->messages.empty()) << platform->messages.front();
+    // Not the classic 8 figures a unit: the version figure, then figures
+    // whose count is no multiple of 4.
+    const std::u16string figures = Text(FieldId::Text);
+    ASSERT_GT(figures.size(), 3U);
+    EXPECT_EQ(figures.substr(0, 2), u"\r\n");
+    EXPECT_EQ(figures[2], u'1');
+    EXPECT_NE((figures.size() - 2) % 4, 0U);
+    EXPECT_EQ(figures.find_first_not_of(u"123456789", 2), std::u16string::npos);
+    Click(kIdDecode);
+    EXPECT_EQ(Text(FieldId::Text), text);
+    EXPECT_TRUE(platform->messages.empty());
+
+    // Decode tells the forms apart itself: "Strong" off, the Linux file
+    // opened as a user opens it.
+    Menu(core::Command::Strong);
+    ASSERT_FALSE(strongChecked());
+    const fs::path file = folder.path() / "from-linux.txt";
+    WriteBytes(file, Utf16File(kLinuxStrongFigures));
+    platform->files = {file};
+    Click(kIdOpenText);
+    ASSERT_EQ(Text(FieldId::Text), kLinuxStrongFigures);
+    SetText(FieldId::Code, {});
+    Type(kIdCodeField, u"not the code");
+    Click(kIdDecode);
+    EXPECT_EQ(platform->messages,
+              std::vector<std::string>{"With this code the text will not be decoded"});
+    EXPECT_EQ(Text(FieldId::Text), kLinuxStrongFigures);
+    platform->messages.clear();
+    SetText(FieldId::Code, {});
+    Type(kIdCodeField, kLinuxCode);
+    Click(kIdDecode);
+    EXPECT_EQ(Text(FieldId::Text), kLinuxText);
+    EXPECT_TRUE(platform->messages.empty());
+}
+
 struct MessageCase {
     const char* name;
     std::u16string text;
