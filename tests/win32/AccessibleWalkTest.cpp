@@ -3,6 +3,7 @@
 // state and value, and the edit control's messages a reader sends the
 // field it lands on. Commands are to be found the same way by name and run
 // by their default action (kCommands below).
+#include "AccessiblePtr.h"
 #include "ProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,6 @@ namespace velmora::win32 {
 namespace {
 
 using core::FieldId;
-
-struct Releaser {
-    void operator()(IUnknown* object) const { object->Release(); }
-};
-using AccessiblePtr = std::unique_ptr<IAccessible, Releaser>;
-
-VARIANT Child(long id) {
-    VARIANT child;
-    VariantInit(&child);
-    child.vt = VT_I4;
-    child.lVal = id;
-    return child;
-}
 
 std::wstring TakeString(BSTR text) {
     std::wstring taken = text != nullptr ? std::wstring(text, SysStringLen(text)) : L"";

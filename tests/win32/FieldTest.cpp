@@ -1,6 +1,7 @@
 // The fields as other programs meet them: what a screen reader is told
 // (the accessible object and the events), what window messages read, where
 // the system caret stands, and the right-click menu.
+#include "AccessiblePtr.h"
 #include "ProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,6 @@ namespace velmora::win32 {
 namespace {
 
 using core::FieldId;
-
-struct Releaser {
-    void operator()(IUnknown* object) const { object->Release(); }
-};
-using AccessiblePtr = std::unique_ptr<IAccessible, Releaser>;
-
-VARIANT Self() {
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    return self;
-}
 
 // The answer of one of the string questions, and the result it came with.
 struct Answer {
