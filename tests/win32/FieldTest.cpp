@@ -221,7 +221,7 @@ TEST_F(FieldTest, AReaderHoldingAFieldAfterTheProgramEndedGetsAnError) {
 // Magnifiers and readers find the caret through the system: it must be the
 // system's caret, in the focused field, where the field paints it.
 TEST_F(FieldTest, TheFocusedFieldHoldsTheSystemCaretWhereItsTextIs) {
-    program->Form1().Show(SW_SHOWNORMAL);
+    program->Main().Show(SW_SHOWNORMAL);
     PumpMessages();
     const auto caret = [] {
         GUITHREADINFO info{};
@@ -265,7 +265,7 @@ void CALLBACK Record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG 
 }
 
 TEST_F(FieldTest, ReadersAreToldOfFocusChangesAndTheCaret) {
-    program->Form1().Show(SW_SHOWNORMAL);
+    program->Main().Show(SW_SHOWNORMAL);
     PumpMessages();
     const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &Record,
                                                GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);

@@ -108,7 +108,7 @@ constexpr std::u16string_view kLinuxStrongFigures =
 
 TEST_F(ProgramTest, StrongCiphersToStrongFiguresAndDecodeOpensALinuxMadeStrongText) {
     const auto strongChecked = [this] {
-        return (GetMenuState(GetMenu(program->Form1().Handle()),
+        return (GetMenuState(GetMenu(program->Main().Handle()),
                              static_cast<UINT>(CommandId(core::Command::Strong)), MF_BYCOMMAND) &
                 MF_CHECKED) != 0;
     };
@@ -183,7 +183,7 @@ TEST_F(ProgramTest, EachMessageOfCipherAndDecode) {
 
 TEST_F(ProgramTest, AllocateFocusesAndSelectsAllButAHiddenFieldGivesTheFocusError) {
     // Only a shown window's fields can take the focus.
-    program->Form1().Show(SW_SHOWNORMAL);
+    program->Main().Show(SW_SHOWNORMAL);
     PumpMessages();
     SetText(FieldId::Code, u"abc");
     Click(kIdAllocateCode);
@@ -300,7 +300,7 @@ TEST_F(ProgramTest, FontColorAndCarryAreWrittenReadBackByTheSystemAndKeptOverARe
 // field's, after a switch and over a restart as the settings file says.
 TEST_F(ProgramTest, CarryCheckMarksShowWhichFieldWraps) {
     const auto checked = [this](core::Command command) {
-        return (GetMenuState(GetMenu(program->Form1().Handle()),
+        return (GetMenuState(GetMenu(program->Main().Handle()),
                              static_cast<UINT>(CommandId(command)), MF_BYCOMMAND) &
                 MF_CHECKED) != 0;
     };
@@ -327,11 +327,11 @@ TEST_F(ProgramTest, AShortcutInAFieldRunsItsCommand) {
     keys[VK_CONTROL] = 0x80;
     SetKeyboardState(keys);
     MSG message{Part(kIdTextField), WM_KEYDOWN, 'K', 1, 0, {}};
-    EXPECT_TRUE(program->Form1().TakeShortcut(message));
+    EXPECT_TRUE(program->Main().TakeShortcut(message));
     SetKeyboardState(before);
     PumpMessages();
     EXPECT_EQ(Text(FieldId::Text), u"");
-    EXPECT_EQ(program->Form1().PartWindow(kIdTextField), GetFocus());
+    EXPECT_EQ(program->Main().PartWindow(kIdTextField), GetFocus());
 }
 
 TEST_F(ProgramTest, CarryKeepsTheTextTheFlagAndTheTabOrder) {
@@ -339,7 +339,7 @@ TEST_F(ProgramTest, CarryKeepsTheTextTheFlagAndTheTabOrder) {
     Menu(core::Command::CarryCode);
     EXPECT_EQ(Text(FieldId::Code), u"typed code");
     EXPECT_TRUE(program->Field(FieldId::Code).Modified());
-    const HWND window = program->Form1().Handle();
+    const HWND window = program->Main().Handle();
     EXPECT_EQ(GetNextDlgTabItem(window, Part(kIdLines), FALSE), Part(kIdCodeField));
     EXPECT_EQ(GetNextDlgTabItem(window, Part(kIdCodeField), FALSE), Part(kIdTextField));
 }
@@ -376,7 +376,7 @@ TEST_F(ProgramTest, DroppedFilesGoIntoTheTextFieldOrWithCtrlIntoTheCodeField) {
         SetControlKey(c.control);
         const std::wstring name = (folder.path() / c.file).wstring();
         // Only the first of several files counts.
-        SendMessageW(program->Form1().Handle(), WM_DROPFILES,
+        SendMessageW(program->Main().Handle(), WM_DROPFILES,
                      reinterpret_cast<WPARAM>(MakeDrop({name, L"C:\\other.txt"})), 0);
         SetControlKey(false);
         const FieldId other = c.into == FieldId::Text ? FieldId::Code : FieldId::Text;
@@ -458,7 +458,7 @@ TEST_F(ProgramTest, TheFieldsTakeKeysTheClipboardAndUndo) {
 // The message loop hands keys to the window's keyboard navigation first:
 // Enter must still reach the field as a line break, Tab must move on.
 TEST_F(ProgramTest, TheMessageLoopGivesEnterToTheFieldAndTabToTheWindow) {
-    const HWND window = program->Form1().Handle();
+    const HWND window = program->Main().Handle();
     const HWND field = Part(kIdCodeField);
     const auto press = [&](UINT key, UINT scanCode) {
         MSG down{field, WM_KEYDOWN, key, static_cast<LPARAM>(1 | scanCode << 16), 0, {}};
@@ -474,7 +474,7 @@ TEST_F(ProgramTest, TheMessageLoopGivesEnterToTheFieldAndTabToTheWindow) {
             }
         }
     };
-    program->Form1().Show(SW_SHOWNORMAL);
+    program->Main().Show(SW_SHOWNORMAL);
     PumpMessages();
     SetFocus(field);
     Type(kIdCodeField, u"a");
@@ -504,17 +504,17 @@ TEST_F(ProgramTest, HelpAndProgramSiteGoToThePlatform) {
 }
 
 TEST_F(ProgramTest, TheHelpWindowHoldsTheHelpTextReadOnly) {
-    const HWND help = program->Form2().TextField();
+    const HWND help = program->Help().TextField();
     const int length = GetWindowTextLengthW(help);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     GetWindowTextW(help, text.data(), length + 1);
     EXPECT_EQ(text.rfind(L"Program \"Velmora\" reliably ciphers the text", 0), 0U);
     EXPECT_NE(text.find(L"necessary to click  By the button to hide.\r\n"), std::wstring::npos);
     EXPECT_NE(GetWindowLongPtrW(help, GWL_STYLE) & ES_READONLY, 0);
-    const auto style = GetWindowLongPtrW(program->Form2().Handle(), GWL_STYLE);
+    const auto style = GetWindowLongPtrW(program->Help().Handle(), GWL_STYLE);
     EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
     RECT client{};
-    GetClientRect(program->Form2().Handle(), &client);
+    GetClientRect(program->Help().Handle(), &client);
     EXPECT_EQ(client.right, 491);
     EXPECT_EQ(client.bottom, 380);
 }
@@ -523,7 +523,7 @@ TEST_F(ProgramTest, CloseEndsTheWindowAndTheMessageLoop) {
     // Clicked without pumping, so that the quit message is still waiting.
     SendMessageW(Part(kIdClose), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     SendMessageW(Part(kIdClose), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    EXPECT_EQ(program->Form1().Handle(), nullptr);
+    EXPECT_EQ(program->Main().Handle(), nullptr);
     MSG message{};
     EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
