@@ -1,5 +1,7 @@
 #include "CommandAccessible.h"
 
+#include "AccessibleObject.h"
+
 #include <commctrl.h>
 #include <oleacc.h>
 
@@ -25,52 +27,11 @@ HRESULT Give(BSTR* out, std::string_view text) {
 
 constexpr std::string_view kPress = "Press";
 
-// COM objects go through Release, never through a pointer to their
-// interface, so the interface needs no virtual destructor.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class CommandAccessible final : public IAccessible {
+class CommandAccessible final : public AccessibleObject {
   public:
     // Starts with one reference, the caller's; `standard` is taken over.
     CommandAccessible(HWND label, core::Command command, IAccessible* standard)
         : label_(label), command_(command), standard_(standard) {}
-    CommandAccessible(const CommandAccessible&) = delete;
-    CommandAccessible& operator=(const CommandAccessible&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-        if (object == nullptr)
-            return E_POINTER;
-        // __uuidof: MinGW's import library resolves IID_IAccessible to a
-        // call stub, not to the GUID.
-        if (id == IID_IUnknown || id == IID_IDispatch || id == __uuidof(IAccessible)) {
-            *object = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-    // IDispatch: readers use the IAccessible calls directly.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override {
-        return E_NOTIMPL;
-    }
 
     // What makes it a button.
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
@@ -164,7 +125,7 @@ class CommandAccessible final : public IAccessible {
     }
 
   private:
-    ~CommandAccessible() { standard_->Release(); }
+    ~CommandAccessible() override { standard_->Release(); }
 
     // A reader may keep the object after the label is gone.
     bool Alive(const VARIANT& child) const { return IsSelf(child) && IsWindow(label_); }
@@ -175,9 +136,7 @@ class CommandAccessible final : public IAccessible {
     HWND label_;
     core::Command command_;
     IAccessible* standard_;
-    ULONG references_ = 1;
 };
-#pragma GCC diagnostic pop
 
 LRESULT CALLBACK ButtonProcedure(HWND label, UINT message, WPARAM wParam, LPARAM lParam,
                                  UINT_PTR subclass, DWORD_PTR command) {

@@ -53,49 +53,6 @@ HRESULT FieldAccessible::Check(const VARIANT& child) const {
     return IsSelf(child) ? S_OK : E_INVALIDARG;
 }
 
-// The interface's identifier comes from __uuidof: MinGW's import library
-// for oleacc.dll resolves IID_IAccessible to a call stub, not to the GUID.
-HRESULT FieldAccessible::QueryInterface(REFIID id, void** object) {
-    if (object == nullptr)
-        return E_POINTER;
-    if (id == IID_IUnknown || id == IID_IDispatch || id == __uuidof(IAccessible)) {
-        *object = static_cast<IAccessible*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG FieldAccessible::AddRef() {
-    return ++references_;
-}
-
-ULONG FieldAccessible::Release() {
-    const ULONG left = --references_;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-HRESULT FieldAccessible::GetTypeInfoCount(UINT* count) {
-    *count = 0;
-    return S_OK;
-}
-
-HRESULT FieldAccessible::GetTypeInfo(UINT, LCID, ITypeInfo**) {
-    return E_NOTIMPL;
-}
-
-HRESULT FieldAccessible::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
-    return E_NOTIMPL;
-}
-
-HRESULT FieldAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                UINT*) {
-    return E_NOTIMPL;
-}
-
 HRESULT FieldAccessible::get_accParent(IDispatch** parent) {
     *parent = nullptr;
     IAccessible* standard = Standard();

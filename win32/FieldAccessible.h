@@ -5,6 +5,8 @@
 // and its neighbours to the system's object for any window.
 #pragma once
 
+#include "AccessibleObject.h"
+
 #include <oleacc.h>
 #include <windows.h>
 
@@ -30,32 +32,14 @@ class AccessibleText {
     virtual long AccessibleState() const = 0;
 };
 
-// COM objects go through Release, never through a pointer to their
-// interface, so the interface needs no virtual destructor.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-class FieldAccessible final : public IAccessible {
+class FieldAccessible final : public AccessibleObject {
   public:
     // Starts with one reference, the caller's.
     FieldAccessible(HWND window, AccessibleText& field);
-    FieldAccessible(const FieldAccessible&) = delete;
-    FieldAccessible& operator=(const FieldAccessible&) = delete;
 
     // The field is going: from now on every question fails, also from a
     // reader that still holds this object.
     void Detach();
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-
-    // IDispatch: readers use the IAccessible calls directly.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override;
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override;
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override;
 
     // IAccessible
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override;
@@ -82,17 +66,15 @@ class FieldAccessible final : public IAccessible {
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT child, BSTR value) override;
 
   private:
-    ~FieldAccessible();
+    ~FieldAccessible() override;
     // The system's object for the window, made when first needed.
     IAccessible* Standard();
     // S_OK when a question about `child` can be answered.
     HRESULT Check(const VARIANT& child) const;
 
-    ULONG references_ = 1;
     HWND window_;
     AccessibleText* field_;
     IAccessible* standard_ = nullptr;
 };
-#pragma GCC diagnostic pop
 
 } // namespace velmora::win32

@@ -16,23 +16,22 @@ constexpr int kElementIds[8] = {kIdTextCaption, kIdTextLatent, kIdHideText, kIdS
 } // namespace
 
 bool Program::Create(HINSTANCE instance, const PlatformFactory& platform) {
-    if (!form1_.Create(instance) || !form2_.Create(instance, form1_.Handle()))
+    if (!main_.Create(instance) || !help_.Create(instance, main_.Handle()))
         return false;
-    platform_ =
-        platform ? platform(form1_, form2_) : std::make_unique<Win32Platform>(form1_, form2_);
+    platform_ = platform ? platform(main_, help_) : std::make_unique<Win32Platform>(main_, help_);
     const auto identity = [](const core::FieldDescription& field) {
         return ViewField::Identity{WideFromUtf8(field.accessibleName)};
     };
-    text_ = std::make_unique<ViewField>(form1_.PartWindow(kIdTextField), form1_.Dpi(),
+    text_ = std::make_unique<ViewField>(main_.PartWindow(kIdTextField), main_.Dpi(),
                                         identity(core::kTextField));
-    code_ = std::make_unique<ViewField>(form1_.PartWindow(kIdCodeField), form1_.Dpi(),
+    code_ = std::make_unique<ViewField>(main_.PartWindow(kIdCodeField), main_.Dpi(),
                                         identity(core::kCodeField));
     // The designed scroll bars until the settings file says otherwise.
     text_->SetScrollBars(core::kTextField.designedScrollBars);
     code_->SetScrollBars(core::kCodeField.designedScrollBars);
     for (int i = 0; i < 8; ++i)
-        parts_[i] = std::make_unique<PartElement>(form1_, kElementIds[i]);
-    lines_ = std::make_unique<LinesBox>(form1_);
+        parts_[i] = std::make_unique<PartElement>(main_, kElementIds[i]);
+    lines_ = std::make_unique<LinesBox>(main_);
 
     const core::Screen screen{
         {*text_, *parts_[0], *parts_[1], *parts_[2], *parts_[3]},
@@ -41,15 +40,15 @@ bool Program::Create(HINSTANCE instance, const PlatformFactory& platform) {
     };
     commands_ = std::make_unique<core::Window>(screen, *platform_);
 
-    form1_.SetCommandHandler([this](core::Command command) { commands_->Run(command); });
-    form1_.SetDropHandler([this](const std::vector<std::wstring>& names) {
+    main_.SetCommandHandler([this](core::Command command) { commands_->Run(command); });
+    main_.SetDropHandler([this](const std::vector<std::wstring>& names) {
         std::vector<std::filesystem::path> paths(names.begin(), names.end());
         commands_->DropFiles(paths);
     });
-    form1_.SetCloseFilter([this] { return commands_->MayClose(); });
-    form1_.SetDpiHandler([this] {
-        text_->SetDpi(form1_.Dpi());
-        code_->SetDpi(form1_.Dpi());
+    main_.SetCloseFilter([this] { return commands_->MayClose(); });
+    main_.SetDpiHandler([this] {
+        text_->SetDpi(main_.Dpi());
+        code_->SetDpi(main_.Dpi());
     });
     commands_->Start();
     return true;

@@ -51,15 +51,16 @@ class Program {
     // settings file of the current folder applied.
     bool Create(HINSTANCE instance, const PlatformFactory& platform = {});
 
-    MainWindow& Form1() { return form1_; }
-    HelpWindow& Form2() { return form2_; }
+    // The main window and the help window.
+    MainWindow& Main() { return main_; }
+    HelpWindow& Help() { return help_; }
     core::Window& Commands() { return *commands_; }
     core::Platform& Platform() { return *platform_; }
     ViewField& Field(core::FieldId id) { return id == core::FieldId::Text ? *text_ : *code_; }
 
   private:
-    MainWindow form1_;
-    HelpWindow form2_;
+    MainWindow main_;
+    HelpWindow help_;
     std::unique_ptr<core::Platform> platform_;
     std::unique_ptr<ViewField> text_;
     std::unique_ptr<ViewField> code_;

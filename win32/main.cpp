@@ -26,14 +26,14 @@ int Run(HINSTANCE instance, int showCommand) {
     velmora::win32::Program program;
     if (!program.Create(instance))
         return 1;
-    velmora::win32::MainWindow& form1 = program.Form1();
-    form1.Show(showCommand);
+    velmora::win32::MainWindow& window = program.Main();
+    window.Show(showCommand);
 
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // The shortcuts first, before a field takes their keys; the Tab key
         // moves through the check box and the two fields.
-        if (form1.TakeShortcut(message) || IsDialogMessageW(form1.Handle(), &message))
+        if (window.TakeShortcut(message) || IsDialogMessageW(window.Handle(), &message))
             continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);

@@ -3,6 +3,7 @@
 // state and value, and the edit control's messages a reader sends the
 // field it lands on. Commands are to be found the same way by name and run
 // by their default action (kCommands below).
+#include "AccessiblePtr.h"
 #include "ProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,6 @@ namespace velmora::win32 {
 namespace {
 
 using core::FieldId;
-
-struct Releaser {
-    void operator()(IUnknown* object) const { object->Release(); }
-};
-using AccessiblePtr = std::unique_ptr<IAccessible, Releaser>;
-
-VARIANT Child(long id) {
-    VARIANT child;
-    VariantInit(&child);
-    child.vt = VT_I4;
-    child.lVal = id;
-    return child;
-}
 
 std::wstring TakeString(BSTR text) {
     std::wstring taken = text != nullptr ? std::wstring(text, SysStringLen(text)) : L"";
@@ -170,12 +158,11 @@ struct CommandCase {
 };
 
 bool Shown(Program& program, int id) {
-    return IsWindowVisible(program.Form1().PartWindow(id)) != FALSE;
+    return IsWindowVisible(program.Main().PartWindow(id)) != FALSE;
 }
 
 bool AllSelected(Program& program, FieldId id) {
-    const HWND field =
-        program.Form1().PartWindow(id == FieldId::Text ? kIdTextField : kIdCodeField);
+    const HWND field = program.Main().PartWindow(id == FieldId::Text ? kIdTextField : kIdCodeField);
     const Selection whole{0, static_cast<DWORD>(program.Field(id).Text().size())};
     return SelectionOf(field) == whole;
 }
@@ -222,7 +209,7 @@ const std::vector<CommandCase> kCommands = {
     {L"Clear code", L"Ctrl+Shift+K",
      [](Program& p, ScriptedPlatform&) { return p.Field(FieldId::Code).Text().empty(); }},
     {L"Close", L"Ctrl+Q",
-     [](Program& p, ScriptedPlatform&) { return !IsWindowVisible(p.Form1().Handle()); }},
+     [](Program& p, ScriptedPlatform&) { return !IsWindowVisible(p.Main().Handle()); }},
 };
 
 class AccessibleWalkTest : public ProgramFixture {
@@ -230,7 +217,7 @@ class AccessibleWalkTest : public ProgramFixture {
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
         ProgramFixture::SetUp();
-        program->Form1().Show(SW_SHOWNORMAL);
+        program->Main().Show(SW_SHOWNORMAL);
         PumpMessages();
     }
     void TearDown() override {
@@ -238,7 +225,7 @@ class AccessibleWalkTest : public ProgramFixture {
         CoUninitialize();
     }
 
-    std::vector<Met> Objects() { return Walk(program->Form1().Handle()); }
+    std::vector<Met> Objects() { return Walk(program->Main().Handle()); }
     // The one object of that name and role the walk meets.
     Met Find(const wchar_t* name, long role) {
         std::vector<Met> found;
@@ -372,7 +359,7 @@ TEST_F(AccessibleWalkTest, AHiddenFieldGivesNothingAndTheFocusMovesOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Start();
-        program->Form1().Show(SW_SHOWNORMAL);
+        program->Main().Show(SW_SHOWNORMAL);
         PumpMessages();
         const HWND field = FieldWindow(c.field);
         const FieldId otherId = c.field == FieldId::Text ? FieldId::Code : FieldId::Text;

@@ -1,6 +1,7 @@
 // The fields as other programs meet them: what a screen reader is told
 // (the accessible object and the events), what window messages read, where
 // the system caret stands, and the right-click menu.
+#include "AccessiblePtr.h"
 #include "ProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,6 @@ namespace velmora::win32 {
 namespace {
 
 using core::FieldId;
-
-struct Releaser {
-    void operator()(IUnknown* object) const { object->Release(); }
-};
-using AccessiblePtr = std::unique_ptr<IAccessible, Releaser>;
-
-VARIANT Self() {
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    return self;
-}
 
 // The answer of one of the string questions, and the result it came with.
 struct Answer {
@@ -233,7 +221,7 @@ TEST_F(FieldTest, AReaderHoldingAFieldAfterTheProgramEndedGetsAnError) {
 // Magnifiers and readers find the caret through the system: it must be the
 // system's caret, in the focused field, where the field paints it.
 TEST_F(FieldTest, TheFocusedFieldHoldsTheSystemCaretWhereItsTextIs) {
-    program->Form1().Show(SW_SHOWNORMAL);
+    program->Main().Show(SW_SHOWNORMAL);
     PumpMessages();
     const auto caret = [] {
         GUITHREADINFO info{};
@@ -277,7 +265,7 @@ void CALLBACK Record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG 
 }
 
 TEST_F(FieldTest, ReadersAreToldOfFocusChangesAndTheCaret) {
-    program->Form1().Show(SW_SHOWNORMAL);
+    program->Main().Show(SW_SHOWNORMAL);
     PumpMessages();
     const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, &Record,
                                                GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);

@@ -66,14 +66,14 @@ class ProgramFixture : public testing::Test {
         PumpMessages();
     }
 
-    HWND Part(int id) { return program->Form1().PartWindow(id); }
+    HWND Part(int id) { return program->Main().PartWindow(id); }
     void Click(int id) {
         SendMessageW(Part(id), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
         SendMessageW(Part(id), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
         PumpMessages();
     }
     void Menu(core::Command command) {
-        SendMessageW(program->Form1().Handle(), WM_COMMAND, MAKEWPARAM(CommandId(command), 0), 0);
+        SendMessageW(program->Main().Handle(), WM_COMMAND, MAKEWPARAM(CommandId(command), 0), 0);
         PumpMessages();
     }
     // Typed key by key into a field, as the user would: the edit control

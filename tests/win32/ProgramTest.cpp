@@ -93,6 +93,67 @@ TEST_F(ProgramTest, TypedTextCiphersAndDecodesBackInHiddenFields) {
     EXPECT_TRUE((GetWindowLongPtrW(Part(kIdCodeLatent), GWL_STYLE) & WS_VISIBLE) != 0);
 }
 
+// What velmora-cli on Linux wrote for kLinuxText under kLinuxCode with
+// "cipher --strong --lines": a strong text made on another system.
+constexpr std::u16string_view kLinuxCode = u"strong code from Linux";
+constexpr std::u16string_view kLinuxText =
+    u"Made on Linux: \x043a\x043b\x044e\x0447 \xD83D\xDE00\r\nsecond line";
+constexpr std::u16string_view kLinuxStrongFigures =
+    u"\r\n"
+    u"1111111146311481388844231693383797363185639477991511173373216732684422\r\n"
+    u"4663461878256661992475229459831337524431982854792534215579491394731989\r\n"
+    u"4478365939181714646478546112499144912487283662285836623178983457361519\r\n"
+    u"8632573524277464421757331628443627227422715762133524566971797228631156\r\n"
+    u"1355183322\r\n";
+
+TEST_F(ProgramTest, StrongCiphersToStrongFiguresAndDecodeOpensALinuxMadeStrongText) {
+    const auto strongChecked = [this] {
+        return (GetMenuState(GetMenu(program->Main().Handle()),
+                             static_cast<UINT>(CommandId(core::Command::Strong)), MF_BYCOMMAND) &
+                MF_CHECKED) != 0;
+    };
+    Menu(core::Command::Strong);
+    ASSERT_TRUE(strongChecked());
+    const std::u16string text = u"Meet at noon\r\n\x043a\x043b\x044e\x0447 \xD83D\xDE00\r\n";
+    SetText(FieldId::Text, text);
+    Type(kIdCodeField, u"secret code");
+    Click(kIdCipher);
+    ASSERT_TRUE(platform->messages.empty()) << platform->messages.front();
+    // Not the classic 8 figures a unit: the version figure, then figures
+    // whose count is no multiple of 4.
+    const std::u16string figures = Text(FieldId::Text);
+    ASSERT_GT(figures.size(), 3U);
+    EXPECT_EQ(figures.substr(0, 2), u"\r\n");
+    EXPECT_EQ(figures[2], u'1');
+    EXPECT_NE((figures.size() - 2) % 4, 0U);
+    EXPECT_EQ(figures.find_first_not_of(u"123456789", 2), std::u16string::npos);
+    Click(kIdDecode);
+    EXPECT_EQ(Text(FieldId::Text), text);
+    EXPECT_TRUE(platform->messages.empty());
+
+    // Decode tells the forms apart itself: "Strong" off, the Linux file
+    // opened as a user opens it.
+    Menu(core::Command::Strong);
+    ASSERT_FALSE(strongChecked());
+    const fs::path file = folder.path() / "from-linux.txt";
+    WriteBytes(file, Utf16File(kLinuxStrongFigures));
+    platform->files = {file};
+    Click(kIdOpenText);
+    ASSERT_EQ(Text(FieldId::Text), kLinuxStrongFigures);
+    SetText(FieldId::Code, {});
+    Type(kIdCodeField, u"not the code");
+    Click(kIdDecode);
+    EXPECT_EQ(platform->messages,
+              std::vector<std::string>{"With this code the text will not be decoded"});
+    EXPECT_EQ(Text(FieldId::Text), kLinuxStrongFigures);
+    platform->messages.clear();
+    SetText(FieldId::Code, {});
+    Type(kIdCodeField, kLinuxCode);
+    Click(kIdDecode);
+    EXPECT_EQ(Text(FieldId::Text), kLinuxText);
+    EXPECT_TRUE(platform->messages.empty());
+}
+
 struct MessageCase {
     const char* name;
     std::u16string text;
@@ -122,7 +183,7 @@ TEST_F(ProgramTest, EachMessageOfCipherAndDecode) {
 
 TEST_F(ProgramTest, AllocateFocusesAndSelectsAllButAHiddenFieldGivesTheFocusError) {
     // Only a shown window's fields can take the focus.
-    program->Form1().Show(SW_SHOWNORMAL);
+    program->Main().Show(SW_SHOWNORMAL);
     PumpMessages();
     SetText(FieldId::Code, u"abc");
     Click(kIdAllocateCode);
@@ -239,7 +300,7 @@ TEST_F(ProgramTest, FontColorAndCarryAreWrittenReadBackByTheSystemAndKeptOverARe
 // field's, after a switch and over a restart as the settings file says.
 TEST_F(ProgramTest, CarryCheckMarksShowWhichFieldWraps) {
     const auto checked = [this](core::Command command) {
-        return (GetMenuState(GetMenu(program->Form1().Handle()),
+        return (GetMenuState(GetMenu(program->Main().Handle()),
                              static_cast<UINT>(CommandId(command)), MF_BYCOMMAND) &
                 MF_CHECKED) != 0;
     };
@@ -266,11 +327,11 @@ TEST_F(ProgramTest, AShortcutInAFieldRunsItsCommand) {
     keys[VK_CONTROL] = 0x80;
     SetKeyboardState(keys);
     MSG message{Part(kIdTextField), WM_KEYDOWN, 'K', 1, 0, {}};
-    EXPECT_TRUE(program->Form1().TakeShortcut(message));
+    EXPECT_TRUE(program->Main().TakeShortcut(message));
     SetKeyboardState(before);
     PumpMessages();
     EXPECT_EQ(Text(FieldId::Text), u"");
-    EXPECT_EQ(program->Form1().PartWindow(kIdTextField), GetFocus());
+    EXPECT_EQ(program->Main().PartWindow(kIdTextField), GetFocus());
 }
 
 TEST_F(ProgramTest, CarryKeepsTheTextTheFlagAndTheTabOrder) {
@@ -278,7 +339,7 @@ TEST_F(ProgramTest, CarryKeepsTheTextTheFlagAndTheTabOrder) {
     Menu(core::Command::CarryCode);
     EXPECT_EQ(Text(FieldId::Code), u"typed code");
     EXPECT_TRUE(program->Field(FieldId::Code).Modified());
-    const HWND window = program->Form1().Handle();
+    const HWND window = program->Main().Handle();
     EXPECT_EQ(GetNextDlgTabItem(window, Part(kIdLines), FALSE), Part(kIdCodeField));
     EXPECT_EQ(GetNextDlgTabItem(window, Part(kIdCodeField), FALSE), Part(kIdTextField));
 }
@@ -315,7 +376,7 @@ TEST_F(ProgramTest, DroppedFilesGoIntoTheTextFieldOrWithCtrlIntoTheCodeField) {
         SetControlKey(c.control);
         const std::wstring name = (folder.path() / c.file).wstring();
         // Only the first of several files counts.
-        SendMessageW(program->Form1().Handle(), WM_DROPFILES,
+        SendMessageW(program->Main().Handle(), WM_DROPFILES,
                      reinterpret_cast<WPARAM>(MakeDrop({name, L"C:\\other.txt"})), 0);
         SetControlKey(false);
         const FieldId other = c.into == FieldId::Text ? FieldId::Code : FieldId::Text;
@@ -397,7 +458,7 @@ TEST_F(ProgramTest, TheFieldsTakeKeysTheClipboardAndUndo) {
 // The message loop hands keys to the window's keyboard navigation first:
 // Enter must still reach the field as a line break, Tab must move on.
 TEST_F(ProgramTest, TheMessageLoopGivesEnterToTheFieldAndTabToTheWindow) {
-    const HWND window = program->Form1().Handle();
+    const HWND window = program->Main().Handle();
     const HWND field = Part(kIdCodeField);
     const auto press = [&](UINT key, UINT scanCode) {
         MSG down{field, WM_KEYDOWN, key, static_cast<LPARAM>(1 | scanCode << 16), 0, {}};
@@ -413,7 +474,7 @@ TEST_F(ProgramTest, TheMessageLoopGivesEnterToTheFieldAndTabToTheWindow) {
             }
         }
     };
-    program->Form1().Show(SW_SHOWNORMAL);
+    program->Main().Show(SW_SHOWNORMAL);
     PumpMessages();
     SetFocus(field);
     Type(kIdCodeField, u"a");
@@ -443,17 +504,17 @@ TEST_F(ProgramTest, HelpAndProgramSiteGoToThePlatform) {
 }
 
 TEST_F(ProgramTest, TheHelpWindowHoldsTheHelpTextReadOnly) {
-    const HWND help = program->Form2().TextField();
+    const HWND help = program->Help().TextField();
     const int length = GetWindowTextLengthW(help);
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     GetWindowTextW(help, text.data(), length + 1);
     EXPECT_EQ(text.rfind(L"Program \"Velmora\" reliably ciphers the text", 0), 0U);
     EXPECT_NE(text.find(L"necessary to click  By the button to hide.\r\n"), std::wstring::npos);
     EXPECT_NE(GetWindowLongPtrW(help, GWL_STYLE) & ES_READONLY, 0);
-    const auto style = GetWindowLongPtrW(program->Form2().Handle(), GWL_STYLE);
+    const auto style = GetWindowLongPtrW(program->Help().Handle(), GWL_STYLE);
     EXPECT_EQ(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
     RECT client{};
-    GetClientRect(program->Form2().Handle(), &client);
+    GetClientRect(program->Help().Handle(), &client);
     EXPECT_EQ(client.right, 491);
     EXPECT_EQ(client.bottom, 380);
 }
@@ -462,7 +523,7 @@ TEST_F(ProgramTest, CloseEndsTheWindowAndTheMessageLoop) {
     // Clicked without pumping, so that the quit message is still waiting.
     SendMessageW(Part(kIdClose), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     SendMessageW(Part(kIdClose), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-    EXPECT_EQ(program->Form1().Handle(), nullptr);
+    EXPECT_EQ(program->Main().Handle(), nullptr);
     MSG message{};
     EXPECT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }

@@ -84,12 +84,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         std::fprintf(stderr, "velmora_gui_bench: the window could not be made\n");
         return 1;
     }
-    velmora::win32::MainWindow& form1 = program.Form1();
-    form1.Show(SW_SHOWNORMAL);
+    velmora::win32::MainWindow& window = program.Main();
+    window.Show(SW_SHOWNORMAL);
     Pump();
     program.Field(FieldId::Code).SetText(u"grey heron over still water");
     program.Field(FieldId::Code).SetModified(true);
-    const HWND field = form1.PartWindow(kIdTextField);
+    const HWND field = window.PartWindow(kIdTextField);
     const std::u16string text = SampleText(size_t{1} << 20);
 
     std::printf("%-6s %-6s %12s %10s %17s %17s\n", "", "", "", "", "typing at end",
@@ -98,7 +98,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                 "repaint", "first", "median", "first", "median");
     for (const bool wrap : {false, true}) {
         for (const bool lines : {false, true}) {
-            SendMessageW(form1.PartWindow(kIdLines), BM_SETCHECK, lines ? BST_CHECKED : 0, 0);
+            SendMessageW(window.PartWindow(kIdLines), BM_SETCHECK, lines ? BST_CHECKED : 0, 0);
             program.Field(FieldId::Text).SetText(text);
             Pump();
             double start = Now();
@@ -125,7 +125,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             std::fflush(stdout);
         }
         // "Carry" switches the text field between unwrapped and wrapped lines.
-        SendMessageW(form1.Handle(), WM_COMMAND,
+        SendMessageW(window.Handle(), WM_COMMAND,
                      MAKEWPARAM(velmora::win32::CommandId(velmora::core::Command::CarryText), 0),
                      0);
     }

@@ -22,18 +22,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
     velmora::win32::Program program;
     if (!program.Create(instance))
         return 1;
-    velmora::win32::MainWindow& form1 = program.Form1();
-    form1.Show(SW_SHOWNORMAL);
-    Type(form1.PartWindow(velmora::win32::kIdTextField),
+    velmora::win32::MainWindow& window = program.Main();
+    window.Show(SW_SHOWNORMAL);
+    Type(window.PartWindow(velmora::win32::kIdTextField),
          u"Meet me at the old bridge at nine.\nBring the letters.");
-    Type(form1.PartWindow(velmora::win32::kIdCodeField), u"grey heron over still water");
+    Type(window.PartWindow(velmora::win32::kIdCodeField), u"grey heron over still water");
 
     const long seconds =
         arguments != nullptr && *arguments != L'\0' ? std::wcstol(arguments, nullptr, 10) : 10;
-    SetTimer(form1.Handle(), 1, static_cast<UINT>(seconds * 1000), nullptr);
+    SetTimer(window.Handle(), 1, static_cast<UINT>(seconds * 1000), nullptr);
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (message.message == WM_TIMER && message.hwnd == form1.Handle())
+        if (message.message == WM_TIMER && message.hwnd == window.Handle())
             break;
         TranslateMessage(&message);
         DispatchMessageW(&message);
