@@ -31,6 +31,8 @@ namespace {
 constexpr StepInfo kSteps[] = {
     {"cipher", "Cipher -> painted", 1500, 0, "<= 1500"},
     {"cipher_gap", "  longest paint gap", 200, 500, "<= 200"},
+    {"cipher_peak", "  process peak MiB", 0, 0, ""},
+    {"cipher_rise", "  peak over before MiB", 0, 0, ""},
     {"set_code", "text set -> painted", 1500, 0, "<= 1500"},
     {"memory", "peak memory (x UTF-16)", 4, 4, "<= 4"},
     {"repaint", "repaint", 50, 0, "<= 50"},
@@ -55,6 +57,8 @@ constexpr StepInfo kSteps[] = {
     {"save", "Save", 1500, 0, "<= 1500"},
     {"open", "Open", 1500, 0, "<= 1500"},
     {"decode", "Decode", 1500, 0, "<= 1500"},
+    {"decode_peak", "  process peak MiB", 0, 0, ""},
+    {"decode_rise", "  peak over before MiB", 0, 0, ""},
 };
 
 constexpr char16_t kCode[] = u"the bench's code, 2024";
@@ -83,6 +87,13 @@ long ResetPeak() {
 
 long PeakSince(long baseline) {
     return StatusKb("VmHWM") - baseline;
+}
+
+// The process's largest resident set since the last ResetPeak, and how far
+// above the resident set at that reset it went, both in MiB.
+void ReportPeak(const char* peakKey, const char* riseKey, long baseline) {
+    Report(peakKey, static_cast<double>(StatusKb("VmHWM")) / 1024.0);
+    Report(riseKey, static_cast<double>(PeakSince(baseline)) / 1024.0);
 }
 
 // Words and spaces with a line break every 60 to 100 characters.
@@ -152,6 +163,9 @@ class WindowSubject : public Subject {
         field_->SetScrollBars(config.wrap ? velmora::platform::ScrollBars::Vertical
                                           : velmora::platform::ScrollBars::Both);
         form_->linesBox->setChecked(config.lines);
+        // The command switches "Strong" over; the window may have read it on.
+        if (form_->strongItem->isChecked() != config.strong)
+            form_->Run(velmora::core::Command::Strong);
         if (!code_) {
             form_->codeField->SetText(kCode);
             form_->codeField->SetModified(true);
@@ -360,7 +374,11 @@ int RunSteps(const ChildConfig& config) {
         paints.Start();
         Report("cipher", run.Time([&] { subject->Cipher([] {}); }));
         Report("cipher_gap", paints.Stop());
-        Report("memory", static_cast<double>(PeakSince(base) - enginePeak) * 1024.0 / bytes);
+        // Against the classic figures' size: a multiple that means nothing
+        // for the strong figures, whose peaks follow.
+        if (!config.strong)
+            Report("memory", static_cast<double>(PeakSince(base) - enginePeak) * 1024.0 / bytes);
+        ReportPeak("cipher_peak", "cipher_rise", base);
     } else {
         velmora::CodeTable table;
         velmora::BuildCodeDigits(table, kCode);
@@ -404,8 +422,9 @@ int RunSteps(const ChildConfig& config) {
     run.Key("caret_dochome", Qt::Key_Home, Qt::ControlModifier);
     run.Key("type", Qt::Key_A);
     run.Key("backspace", Qt::Key_Backspace);
+    const std::size_t fieldUnits = subject->Text().size();
     Report("allocate_copy", run.Time([&] { subject->AllocateAndCopy(); }));
-    if (QGuiApplication::clipboard()->text().size() + 1 < static_cast<qsizetype>(shownUnits) / 2)
+    if (QGuiApplication::clipboard()->text().size() + 1 < static_cast<qsizetype>(fieldUnits) / 2)
         std::fprintf(stderr, "copy: the clipboard did not get the text\n");
 
     QTemporaryDir folder;
@@ -416,7 +435,9 @@ int RunSteps(const ChildConfig& config) {
         subject->SetText(std::move(read.text));
     }));
     if (!config.code) {
+        const long base = ResetPeak();
         Report("decode", run.Time([&] { subject->Decode(); }));
+        ReportPeak("decode_peak", "decode_rise", base);
         if (subject->Text() != plain)
             std::fprintf(stderr, "decode: the text did not come back\n");
     }

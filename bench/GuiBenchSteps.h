@@ -21,11 +21,12 @@ inline StepRange Steps() {
 }
 
 struct ChildConfig {
-    bool stock; // a bare QPlainTextEdit instead of the main window
-    int mib;    // the plain text's size in Mi code units
-    bool code;  // the code field rather than the text field
-    bool lines; // "Lines" checked
-    bool wrap;  // lines wrap at the field's width
+    bool stock;  // a bare QPlainTextEdit instead of the main window
+    int mib;     // the plain text's size in Mi code units
+    bool code;   // the code field rather than the text field
+    bool lines;  // "Lines" checked
+    bool wrap;   // lines wrap at the field's width
+    bool strong; // "Strong" checked: the strong cipher (the window only)
 };
 
 // Prints "key value" for every step as it finishes; returns the exit status.

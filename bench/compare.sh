@@ -2,7 +2,8 @@
 # Times velmora-cli against two well-known ciphers on the same files, end to
 # end (process start, reading, ciphering, writing), and prints the medians
 # and the ratios ours / theirs, in wall time and in CPU time. Beside them:
-# velmora-cli writing to standard output instead of -o, and the floor:
+# velmora-cli's strong cipher (cipher --strong, and the decode of a strong
+# text), velmora-cli writing to standard output instead of -o, and the floor:
 # writing and flushing as many bytes as velmora-cli's -o wrote, with dd
 # (conv=fsync; velmora-cli also waits for its file to reach the disk before
 # it gives it its name).
@@ -67,6 +68,7 @@ fi
 # The ciphered forms that the decode runs read.
 for size in 1MiB 16MiB; do
   "$cli" cipher --code-file code.txt "text-$size.txt" -o "velmora-$size.txt"
+  "$cli" cipher --strong --code-file code.txt "text-$size.txt" -o "strong-$size.txt"
   openssl enc -aes-256-cbc -pbkdf2 -a -pass file:code.txt -in "text-$size.txt" \
     -out "openssl-$size.txt"
   gpg "${gpg_common[@]}" --symmetric --armor -o "gpg-$size.asc" "text-$size.txt"
@@ -77,6 +79,13 @@ done
 "$cli" cipher --code-file code.txt check.txt -o check-again.txt
 cmp -s velmora-1MiB.txt check-again.txt || {
   echo "velmora-cli did not round-trip the 1 MiB text" >&2
+  exit 1
+}
+# The strong figures differ every run; their decode must give what the
+# classic decode gave.
+"$cli" decode --code-file code.txt strong-1MiB.txt -o check-strong.txt
+cmp -s check.txt check-strong.txt || {
+  echo "velmora-cli did not round-trip the 1 MiB text through the strong cipher" >&2
   exit 1
 }
 
@@ -103,21 +112,25 @@ peak_mib() {
 }
 
 rows=()
+strong_rows=()
 for size in 1MiB 16MiB; do
   runs=$runs_small
   [[ $size == 16MiB ]] && runs=$runs_large
   for op in cipher decode; do
     if [[ $op == cipher ]]; then
       ours="'$cli' cipher --code-file code.txt text-$size.txt -o out"
+      strong="'$cli' cipher --strong --code-file code.txt text-$size.txt -o out"
       ssl="openssl enc -aes-256-cbc -pbkdf2 -a -pass file:code.txt -in text-$size.txt -out out"
       gpg="gpg ${gpg_common[*]} --symmetric --armor -o out text-$size.txt"
     else
       ours="'$cli' decode --code-file code.txt velmora-$size.txt -o out"
+      strong="'$cli' decode --code-file code.txt strong-$size.txt -o out"
       ssl="openssl enc -d -aes-256-cbc -pbkdf2 -a -pass file:code.txt -in openssl-$size.txt -out out"
       gpg="gpg ${gpg_common[*]} --decrypt -o out gpg-$size.asc"
     fi
     echo "Timing $op $size ..." >&2
     t_ours=$(time_case "velmora-$op-$size" "$runs" "$ours")
+    t_strong=$(time_case "strong-$op-$size" "$runs" "$strong")
     t_ssl=$(time_case "openssl-$op-$size" "$runs" "$ssl")
     t_gpg=$(time_case "gpg-$op-$size" "$runs" "$gpg")
     t_stdout=$(time_case "velmora-stdout-$op-$size" "$runs" "${ours% -o out} > out")
@@ -127,7 +140,9 @@ for size in 1MiB 16MiB; do
     floor="dd if=/dev/zero of=out bs=1M count=$bytes iflag=count_bytes conv=fsync status=none"
     t_floor=$(time_case "floor-$op-$size" "$runs" "$floor")
     peak=$(peak_mib "$ours")
+    peak_strong=$(peak_mib "$strong")
     rows+=("$op $size ${t_ours/,/ } ${t_stdout/,/ } ${t_ssl/,/ } ${t_gpg/,/ } ${t_floor/,/ } $peak")
+    strong_rows+=("$op $size ${t_strong/,/ } ${t_ours/,/ } ${t_gpg/,/ } $peak_strong $peak")
   done
 done
 
@@ -152,6 +167,19 @@ for row in "${rows[@]}"; do
   awk -v op="$op" -v size="$size" -v a="$a" -v o="$o" -v b="$b" -v c="$c" -v f="$f" 'BEGIN {
     printf "%-7s %-6s %9.1f %9.1f %9.1f %9.1f %9.1f %10.2f %7.2f\n",
       op, size, a * 1000, o * 1000, b * 1000, c * 1000, f * 1000, a / b, a / c
+  }'
+done
+echo
+echo "The strong cipher (velmora-cli cipher --strong; decode of a strong text):"
+echo "medians of end-to-end runs (ms) and mean CPU time (ms), beside the classic."
+printf '%-7s %-6s %9s %9s %9s %8s %8s %9s %9s %10s %10s\n' \
+  operation size strong classic gpg "s/v" "s/gpg" "s CPU" "v CPU" "s peak MiB" "v peak MiB"
+for row in "${strong_rows[@]}"; do
+  read -r op size s s_cpu v v_cpu g _ s_peak v_peak <<<"$row"
+  awk -v op="$op" -v size="$size" -v s="$s" -v v="$v" -v g="$g" -v sc="$s_cpu" -v vc="$v_cpu" \
+    -v sp="$s_peak" -v vp="$v_peak" 'BEGIN {
+    printf "%-7s %-6s %9.1f %9.1f %9.1f %8.2f %8.2f %9.1f %9.1f %10s %10s\n",
+      op, size, s * 1000, v * 1000, g * 1000, s / v, s / g, sc * 1000, vc * 1000, sp, vp
   }'
 done
 echo "(velmora: -o OUTPUT; stdout: the same to standard output, redirected to a file;"

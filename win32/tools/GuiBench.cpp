@@ -5,9 +5,18 @@
 // scripts/windows-bench; prints one row per mode, times in milliseconds:
 // for typing the first letter after the text was set and the median of the
 // twenty letters after it.
+//
+// With "--memory classic" or "--memory strong" it instead ciphers a
+// 16 Mi-character text once (with "Strong" on for the second) and decodes it
+// back, and prints both times until painted and the process's peak working
+// set after each: a process's peak cannot be reset, so the one after
+// "Decode" is the larger of the two, and each mode runs in a process of its
+// own.
 #include "Program.h"
 
 #include <windows.h>
+
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +25,7 @@
 
 namespace {
 
+using velmora::core::Command;
 using velmora::core::FieldId;
 using velmora::win32::kIdLines;
 using velmora::win32::kIdTextField;
@@ -76,9 +86,43 @@ std::u16string SampleText(size_t units) {
     return text;
 }
 
+// The process's largest working set so far, in MiB.
+double PeakMib() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return 0.0;
+    return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+}
+
+int MemoryRun(velmora::win32::Program& program, HWND field, bool strong) {
+    if (program.Commands().Checked(Command::Strong) != strong)
+        program.Commands().Run(Command::Strong);
+    const std::u16string text = SampleText(size_t{16} << 20);
+    program.Field(FieldId::Text).SetText(text);
+    Pump();
+    const double before = PeakMib();
+    double start = Now();
+    program.Commands().Cipher();
+    PaintNow(field);
+    const double cipher = Now() - start;
+    const double cipherPeak = PeakMib();
+    start = Now();
+    program.Commands().Decode();
+    PaintNow(field);
+    const double decode = Now() - start;
+    const double decodePeak = PeakMib();
+    const bool back = program.Field(FieldId::Text).Text() == text;
+    std::printf("16 Mi %-7s before %6.0f MiB; cipher+paint %8.1f ms, peak %6.0f MiB; "
+                "decode+paint %8.1f ms, peak %6.0f MiB%s\n",
+                strong ? "strong" : "classic", before, cipher, cipherPeak, decode, decodePeak,
+                back ? "" : "; the text did not come back");
+    return back ? 0 : 1;
+}
+
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     velmora::win32::Program program;
     if (!program.Create(instance)) {
         std::fprintf(stderr, "velmora_gui_bench: the window could not be made\n");
@@ -90,6 +134,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     program.Field(FieldId::Code).SetText(u"grey heron over still water");
     program.Field(FieldId::Code).SetModified(true);
     const HWND field = window.PartWindow(kIdTextField);
+    const std::wstring arguments = commandLine;
+    if (arguments.rfind(L"--memory ", 0) == 0)
+        return MemoryRun(program, field, arguments.substr(9) == L"strong");
     const std::u16string text = SampleText(size_t{1} << 20);
 
     std::printf("%-6s %-6s %12s %10s %17s %17s\n", "", "", "", "", "typing at end",
