@@ -189,7 +189,7 @@ BENCHMARK(BM_CipherTextFormatted)->Apply(LargeSizes);
 BENCHMARK(BM_DecodeCipheredText)->Apply(LargeSizes);
 
 // The strong cipher the same way, the stretch at the default cost included
-// (about a fifth of a second each way): a third of the classic figures for
+// (0.2 to 0.5 s of one core each way): a third of the classic figures for
 // these texts, sealed.
 void BM_StrongCipherTextFormatted(benchmark::State& state) {
     const std::u16string text = PrintableText(static_cast<std::size_t>(state.range(0)));
