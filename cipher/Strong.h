@@ -62,7 +62,7 @@ using StrongWaiting = std::function<void()>;
 // figures and to run fast.
 struct StrongOptions {
     StrongCost cost = DefaultStrongCost;
-    RandomSource random = nullptr; // nullptr: libsodium's randombytes_buf
+    RandomSource random = nullptr;   // nullptr: libsodium's randombytes_buf
     StrongWaiting waiting = nullptr; // nullptr: no thread, no waiting
 };
 
