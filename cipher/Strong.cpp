@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "Cipher.h"
@@ -94,16 +97,47 @@ bool CostAccepted(std::uint32_t passes, std::uint32_t memoryLog2, const StrongLi
            memoryLog2 < 32 && (std::uint64_t{passes} << memoryLog2) <= limits.maxPassesTimesKiB;
 }
 
+// How often a waiting caller is called while the key is stretched: well
+// within the 200 ms a window may go without painting.
+constexpr std::chrono::milliseconds WaitingStep{20};
+
+// Argon2id into key; what crypto_pwhash says (0: done).
+int Stretch(Key& key, const std::vector<unsigned char>& codeBytes, const std::uint8_t* header) {
+    const unsigned char none = 0;
+    const unsigned char* password = codeBytes.empty() ? &none : codeBytes.data();
+    const std::size_t memory = std::size_t{1024} << header[1];
+    return crypto_pwhash(key.bytes.data(), key.bytes.size(),
+                         reinterpret_cast<const char*>(password), codeBytes.size(),
+                         header + CostBytes, header[0], memory, crypto_pwhash_ALG_ARGON2ID13);
+}
+
+// The stretch on a second thread while this one calls `waiting` between
+// timed waits. The future of std::async waits for its thread when it goes,
+// on every way out: so when `waiting` throws, the stretch has ended before
+// the key and the code's bytes are wiped. Where no thread can be started,
+// the stretch runs here, as without `waiting`.
+int StretchWaiting(Key& key, const std::vector<unsigned char>& codeBytes,
+                   const std::uint8_t* header, const StrongWaiting& waiting) {
+    std::future<int> stretched;
+    try {
+        stretched = std::async(std::launch::async, [&] { return Stretch(key, codeBytes, header); });
+    } catch (const std::system_error&) {
+        return Stretch(key, codeBytes, header);
+    }
+    while (stretched.wait_for(WaitingStep) != std::future_status::ready) {
+        waiting();
+    }
+    return stretched.get();
+}
+
 // The key of code under the cost and salt of a header.
-void DeriveKey(std::u16string_view code, const std::uint8_t* header, Key& key) {
+void DeriveKey(std::u16string_view code, const std::uint8_t* header, Key& key,
+               const StrongWaiting& waiting) {
     Wiped<std::vector<unsigned char>> codeBytes;
     CodeBytes(code, codeBytes.value);
-    const unsigned char none = 0;
-    const unsigned char* password = codeBytes.value.empty() ? &none : codeBytes.value.data();
-    const std::size_t memory = std::size_t{1024} << header[1];
-    if (crypto_pwhash(key.bytes.data(), key.bytes.size(), reinterpret_cast<const char*>(password),
-                      codeBytes.value.size(), header + CostBytes, header[0], memory,
-                      crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    const int failed = waiting ? StretchWaiting(key, codeBytes.value, header, waiting)
+                               : Stretch(key, codeBytes.value, header);
+    if (failed != 0) {
         // Within the accepted costs only a failed allocation fails.
         throw std::bad_alloc();
     }
@@ -141,7 +175,7 @@ void Begin(std::u16string_view code, const StrongOptions& options, Start& start)
     // set up from a header made here is what init_push does with a header
     // of its own making; so the random source decides the nonce too.
     random(header.data() + CostBytes + SaltBytes, StreamHeaderBytes);
-    DeriveKey(code, header.data(), start.key);
+    DeriveKey(code, header.data(), start.key, options.waiting);
 }
 
 void CipherInto(std::u16string_view text, const Start& start, const StrongPlan& plan,
@@ -192,7 +226,8 @@ void CipherInto(std::u16string_view text, const Start& start, const StrongPlan& 
 using UnitsPlace = std::function<char16_t*(std::size_t)>;
 
 StrongStatus DecodeInto(const std::uint8_t* figures, std::size_t n, std::u16string_view code,
-                        const StrongLimits& limits, const UnitsPlace& place) {
+                        const StrongLimits& limits, const StrongWaiting& waiting,
+                        const UnitsPlace& place) {
     if (!IsStrongFigureCount(n) || !CountMatches(figures, n)) {
         return StrongStatus::WrongCode;
     }
@@ -219,7 +254,7 @@ StrongStatus DecodeInto(const std::uint8_t* figures, std::size_t n, std::u16stri
     }
     StartSodium();
     Key key;
-    DeriveKey(code, header.data(), key);
+    DeriveKey(code, header.data(), key, waiting);
     Stream stream;
     crypto_secretstream_xchacha20poly1305_init_pull(
         &stream.state, header.data() + CostBytes + SaltBytes, key.bytes.data());
@@ -322,14 +357,14 @@ std::u16string StrongCipherTextFormatted(std::u16string_view text, std::u16strin
 }
 
 StrongDecoded StrongDecodeFigures(std::string_view figures, std::u16string_view code,
-                                  const StrongLimits& limits) {
+                                  const StrongLimits& limits, const StrongWaiting& waiting) {
     StrongDecoded result;
     if (!AllFigures(figures)) {
         return result;
     }
     Wiped<std::u16string> text;
     result.status = DecodeInto(reinterpret_cast<const std::uint8_t*>(figures.data()),
-                               figures.size(), code, limits, [&](std::size_t units) {
+                               figures.size(), code, limits, waiting, [&](std::size_t units) {
                                    text.value.assign(units, u'\0');
                                    return text.value.data();
                                });
@@ -340,7 +375,7 @@ StrongDecoded StrongDecodeFigures(std::string_view figures, std::u16string_view 
 }
 
 StrongDecoded StrongDecodeCipheredText(std::u16string&& text, std::u16string_view code,
-                                       const StrongLimits& limits) {
+                                       const StrongLimits& limits, const StrongWaiting& waiting) {
     // Gathering in place is safe: the byte written never lies beyond the
     // code unit just read. Decoding in place is too: every unit decoded
     // takes at least 2.6 figures, so its two bytes never reach a figure
@@ -355,10 +390,11 @@ StrongDecoded StrongDecodeCipheredText(std::u16string&& text, std::u16string_vie
     }
     StrongDecoded result;
     std::size_t decodedUnits = 0;
-    result.status = DecodeInto(bytes, n, code, limits, [&](std::size_t units) -> char16_t* {
-        decodedUnits = units;
-        return units <= held.value.size() ? held.value.data() : nullptr;
-    });
+    result.status =
+        DecodeInto(bytes, n, code, limits, waiting, [&](std::size_t units) -> char16_t* {
+            decodedUnits = units;
+            return units <= held.value.size() ? held.value.data() : nullptr;
+        });
     if (result.status == StrongStatus::Ok) {
         held.value.resize(decodedUnits);
         result.text.swap(held.value);

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -48,11 +49,21 @@ struct StrongLimits {
 // Fills size bytes at buffer with random bytes.
 using RandomSource = void (*)(void* buffer, std::size_t size);
 
-// How a cipher is made. Front-ends leave it as it is; tests set the cost
-// low and the random source fixed, to make known figures and to run fast.
+// Called every few milliseconds while the key is stretched, when given:
+// the stretch then runs on a second thread, and this one waits and calls
+// it, so that a window can paint meanwhile. Left empty, the stretch runs on
+// the calling thread and no thread is started (the page's engine, which has
+// none). Whatever it throws comes out of the engine once the stretch has
+// ended and its key is wiped.
+using StrongWaiting = std::function<void()>;
+
+// How a cipher is made. Front-ends leave it as it is, but for `waiting`;
+// tests set the cost low and the random source fixed, to make known
+// figures and to run fast.
 struct StrongOptions {
     StrongCost cost = DefaultStrongCost;
-    RandomSource random = nullptr; // nullptr: libsodium's randombytes_buf
+    RandomSource random = nullptr;   // nullptr: libsodium's randombytes_buf
+    StrongWaiting waiting = nullptr; // nullptr: no thread, no waiting
 };
 
 // Whether a code gives "There is no code" by the classic cipher's rule: no
@@ -83,12 +94,14 @@ struct StrongDecoded {
 
 // Decodes strong figures ('1' to '9' only, as StrongCipher gives them).
 StrongDecoded StrongDecodeFigures(std::string_view figures, std::u16string_view code,
-                                  const StrongLimits& limits = {});
+                                  const StrongLimits& limits = {},
+                                  const StrongWaiting& waiting = {});
 
 // Decodes the figures of a ciphered text (every other character is
 // ignored) inside the text's own memory, which it takes; on a failure that
 // memory is wiped. Nothing of the text comes back unless all of it does.
 StrongDecoded StrongDecodeCipheredText(std::u16string&& text, std::u16string_view code,
-                                       const StrongLimits& limits = {});
+                                       const StrongLimits& limits = {},
+                                       const StrongWaiting& waiting = {});
 
 } // namespace velmora

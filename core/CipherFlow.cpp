@@ -53,6 +53,14 @@ std::optional<std::string_view> ApplyTableRule(CodeTable& table, FlowHooks& hook
     return std::nullopt;
 }
 
+// The strong stretch's waiting, when the hooks ask for it.
+StrongWaiting WaitingFor(FlowHooks& hooks) {
+    if (!hooks.WaitsOnStrongStretch()) {
+        return {};
+    }
+    return [&hooks] { hooks.BetweenBlocks(); };
+}
+
 // The strong engine takes the code itself, not a table: each command asks
 // for it and wipes it when done. Kept in one string from the hook's answer
 // to the wipe, so that no moved-from copy of a short code stays behind.
@@ -63,8 +71,12 @@ FlowResult StrongCipherFlow(std::u16string& text, const CipherOptions& options, 
         return Refused(hooks, kNoCode);
     }
     const WorkScope work(hooks, Work::Cipher);
+    StrongOptions strongOptions = options.strongOptions;
+    if (StrongWaiting waiting = WaitingFor(hooks)) {
+        strongOptions.waiting = std::move(waiting);
+    }
     FlowResult result{FlowResult::End::Done,
-                      StrongCipherTextFormatted(text, code, options.lines, options.strongOptions)};
+                      StrongCipherTextFormatted(text, code, options.lines, strongOptions)};
     Release(text);
     hooks.Ciphered();
     return result;
@@ -77,7 +89,7 @@ FlowResult StrongDecodeFlow(std::u16string& text, FlowHooks& hooks) {
         return Refused(hooks, kNoCode);
     }
     const WorkScope work(hooks, Work::Decode);
-    StrongDecoded decoded = StrongDecodeCipheredText(std::move(text), code);
+    StrongDecoded decoded = StrongDecodeCipheredText(std::move(text), code, {}, WaitingFor(hooks));
     switch (decoded.status) {
     case StrongStatus::Ok:
         return {FlowResult::End::Done, std::move(decoded.text)};

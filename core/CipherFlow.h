@@ -58,6 +58,13 @@ class FlowHooks {
     // progress. velmora-cli does neither.
     virtual void BetweenBlocks() {}
     virtual void BetweenPasses() {}
+    // Whether the strong cipher's key stretch, which takes a good part of a
+    // second in one piece, runs on a second thread while this one calls
+    // BetweenBlocks every few milliseconds, in "Cipher" and "Decode" alike:
+    // the windows, so that they keep painting. Not velmora-cli, which has
+    // nothing to do meanwhile, nor the page, whose engine has no threads and
+    // already runs apart from the page.
+    virtual bool WaitsOnStrongStretch() const { return false; }
     // Once the text is ciphered and freed, before the result is handed
     // back, with the work still on: after a long "Cipher" the window lets
     // its events run once more so that a huge result does not freeze it

@@ -124,9 +124,9 @@ void Window::Run(Command command) {
 }
 
 void Window::Guarded(const std::function<void()>& body) {
-    // "Cipher" lets events run between its blocks; a command that arrives
-    // then is dropped, so nothing can change what it reads or rebuild the
-    // code table under it.
+    // "Cipher" lets events run between its blocks, and "Decode" too while a
+    // strong key is stretched; a command that arrives then is dropped, so
+    // nothing can change what it reads or rebuild the code table under it.
     if (cipherRunning_) {
         return;
     }

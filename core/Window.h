@@ -78,11 +78,11 @@ class Window {
     // one goes into the text field, or into the code field with Ctrl held.
     void DropFiles(const std::vector<std::filesystem::path>& paths);
 
-    // True while "Cipher" works and lets events run: the front-end takes no
-    // drop and does not close then.
+    // True while "Cipher" or "Decode" works and may let events run: the
+    // front-end takes no drop and does not close then.
     bool CipherRunning() const { return cipherRunning_; }
     // A close asked for by the window system (its close button) is a
-    // command like "Close": refused while "Cipher" works.
+    // command like "Close": refused while "Cipher" or "Decode" works.
     bool MayClose() const { return !cipherRunning_; }
 
     const FieldModel& Model(FieldId id) const { return id == FieldId::Text ? text_ : code_; }
@@ -92,7 +92,8 @@ class Window {
     // The settings file, once Start has found its folder.
     std::filesystem::path SettingsFile() const;
 
-    // For tests: runs inside "Cipher" after each block's pending events.
+    // For tests: runs inside "Cipher" after each block's pending events, and
+    // after those of each wait during the strong key's stretch.
     void SetBetweenBlocksHook(std::function<void()> hook) { betweenBlocksHook_ = std::move(hook); }
 
   private:

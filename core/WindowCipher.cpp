@@ -19,19 +19,20 @@ class WindowFlow final : public FlowHooks {
     void CodeTaken() override { code_.SetModified(false); }
     void Refuse(std::string_view message) override { platform_.ShowMessage(message); }
 
+    // Events run between the blocks of "Cipher", and during the strong
+    // key's stretch in "Decode" too: until the end no command may start (see
+    // Window::Guarded) and neither field may be edited, so the code, its
+    // table and the text stay what this command read.
     void BeginWork(Work work) override {
         platform_.BeginWait();
-        if (work == Work::Cipher) {
-            // Events run between blocks: until the end no command may start
-            // (see Window::Guarded) and neither field may be edited, so the
-            // code, its table and the text stay what this command read.
+        if (LetsEventsRun(work)) {
             cipherRunning_ = true;
             text_.SetReadOnly(true);
             code_.SetReadOnly(true);
         }
     }
     void EndWork(Work work) override {
-        if (work == Work::Cipher) {
+        if (LetsEventsRun(work)) {
             code_.SetReadOnly(false);
             text_.SetReadOnly(false);
             cipherRunning_ = false;
@@ -56,8 +57,11 @@ class WindowFlow final : public FlowHooks {
             platform_.ProcessPendingEvents();
         }
     }
+    bool WaitsOnStrongStretch() const override { return true; }
 
   private:
+    static bool LetsEventsRun(Work work) { return work == Work::Cipher || work == Work::Decode; }
+
     Field& text_;
     Field& code_;
     Platform& platform_;
@@ -87,7 +91,9 @@ void Window::RunCipher() {
     }
 }
 
-// Processes no events until it ends: the hourglass is the only sign of work.
+// The classic decode processes no events until it ends: the hourglass is
+// the only sign of work. The strong one lets them run while its key is
+// stretched.
 void Window::RunDecode() {
     WindowFlow flow(text_.field(), code_.field(), platform_, cipherRunning_, betweenBlocksHook_);
     FlowResult result = DecodeFlow(codeTable_, text_.field().Text(), flow);

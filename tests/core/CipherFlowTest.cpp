@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,13 +35,26 @@ class LoggedHooks final : public core::FlowHooks {
     void Refuse(std::string_view message) override {
         log.push_back("refuse: " + std::string(message));
     }
-    void BeginWork(Work work) override { log.push_back("begin " + Name(work)); }
-    void EndWork(Work work) override { log.push_back("end " + Name(work)); }
-    void BetweenBlocks() override { ++blocks; }
+    void BeginWork(Work work) override {
+        log.push_back("begin " + Name(work));
+        working = true;
+    }
+    void EndWork(Work work) override {
+        log.push_back("end " + Name(work));
+        working = false;
+    }
+    void BetweenBlocks() override {
+        ++blocks;
+        blocksOutsideWork += working ? 0 : 1;
+    }
     void BetweenPasses() override { ++passes; }
     void Ciphered() override { log.emplace_back("ciphered"); }
+    bool WaitsOnStrongStretch() const override { return waits; }
 
     bool changed = true;
+    bool waits = false;
+    bool working = false;
+    int blocksOutsideWork = 0;
     std::u16string code = u"code";
     std::vector<std::string> log;
     int blocks = 0;
@@ -133,23 +147,6 @@ TEST(CipherFlow, ALongTextPausesBetweenBlocksAndPasses) {
     EXPECT_EQ(Show(result.text), Show(Ciphered(u"code", text, false)));
 }
 
-// The work's end is told on every way out, an exception included.
-TEST(CipherFlow, AnErrorMidWayStillEndsTheWork) {
-    struct Throwing final : core::FlowHooks {
-        bool CodeChanged() override { return true; }
-        std::u16string Code() override { return u"code"; }
-        void Refuse(std::string_view) override {}
-        void BeginWork(Work) override { ++open; }
-        void EndWork(Work) override { --open; }
-        void BetweenBlocks() override { throw std::bad_alloc(); }
-        int open = 0;
-    } hooks;
-    CodeTable table;
-    EXPECT_THROW(core::CipherFlow(table, std::u16string(2 * 6144, u'a'), {}, hooks),
-                 std::bad_alloc);
-    EXPECT_EQ(hooks.open, 0);
-}
-
 // The strong cipher at the cheapest stretch: the flow around it is the point.
 core::CipherOptions Strong(bool lines = false) {
     core::CipherOptions options;
@@ -191,6 +188,75 @@ TEST(StrongFlow, CiphersWithoutTheTableAndDecodeTakesItBackUnasked) {
         EXPECT_EQ(decoded.text, text);
         EXPECT_EQ(hooks.log, (Log{"code", "begin decode", "end decode"}));
         EXPECT_FALSE(table.Built());
+    }
+}
+
+// A stretch of 64 MiB, two passes: long enough for several waits.
+core::CipherOptions StrongWaited() {
+    core::CipherOptions options = Strong();
+    options.strongOptions.cost = {2, 16};
+    options.strongOptions.random = [](void* buffer, std::size_t size) {
+        std::fill_n(static_cast<unsigned char*>(buffer), size, 0x5A);
+    };
+    return options;
+}
+
+// Hooks that wait are called between blocks while the strong key is
+// stretched, inside the work, and the figures and the decoded text are
+// those made without waiting.
+TEST(StrongFlow, HooksThatWaitHearFromTheStretchAndGetTheSameResults) {
+    const std::u16string text = u"A text\r\n to wait for";
+    CodeTable table;
+    LoggedHooks alone;
+    const FlowResult figures = core::CipherFlow(table, text, StrongWaited(), alone);
+    ASSERT_EQ(figures.end, FlowResult::End::Done);
+    EXPECT_EQ(alone.blocks, 0);
+
+    LoggedHooks waiting;
+    waiting.waits = true;
+    const FlowResult waited = core::CipherFlow(table, text, StrongWaited(), waiting);
+    EXPECT_EQ(waited.text, figures.text);
+    const int cipherBlocks = waiting.blocks;
+    EXPECT_GE(cipherBlocks, 1);
+
+    const FlowResult decoded = core::DecodeFlow(table, waited.text, waiting);
+    ASSERT_EQ(decoded.end, FlowResult::End::Done);
+    EXPECT_EQ(decoded.text, text);
+    EXPECT_GE(waiting.blocks, cipherBlocks + 1);
+    EXPECT_EQ(waiting.blocksOutsideWork, 0);
+    EXPECT_EQ(waiting.log, (Log{"code", "begin cipher", "ciphered", "end cipher", "code",
+                                "begin decode", "end decode"}));
+}
+
+// The work's end is told on every way out, an exception between blocks or
+// during the strong stretch's wait included.
+TEST(CipherFlow, AnErrorMidWayStillEndsTheWork) {
+    struct Throwing final : core::FlowHooks {
+        bool CodeChanged() override { return true; }
+        std::u16string Code() override { return u"code"; }
+        void Refuse(std::string_view) override {}
+        void BeginWork(Work) override { ++open; }
+        void EndWork(Work) override { --open; }
+        void BetweenBlocks() override { throw std::bad_alloc(); }
+        bool WaitsOnStrongStretch() const override { return true; }
+        int open = 0;
+    };
+    LoggedHooks maker;
+    CodeTable table;
+    const std::u16string strongText = core::CipherFlow(table, u"text", StrongWaited(), maker).text;
+    const std::function<FlowResult(core::FlowHooks&)> runs[] = {
+        [&](core::FlowHooks& hooks) {
+            return core::CipherFlow(table, std::u16string(2 * 6144, u'a'), {}, hooks);
+        },
+        [&](core::FlowHooks& hooks) {
+            return core::CipherFlow(table, u"text", StrongWaited(), hooks);
+        },
+        [&](core::FlowHooks& hooks) { return core::DecodeFlow(table, strongText, hooks); },
+    };
+    for (const auto& run : runs) {
+        Throwing hooks;
+        EXPECT_THROW(run(hooks), std::bad_alloc);
+        EXPECT_EQ(hooks.open, 0);
     }
 }
 

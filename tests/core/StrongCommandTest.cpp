@@ -11,6 +11,7 @@ namespace velmora::test {
 namespace {
 
 using core::Command;
+using core::FieldId;
 using namespace std::string_literals;
 
 class StrongCommandTest : public CoreWindowTest {
@@ -83,6 +84,43 @@ TEST_F(StrongCommandTest, AWrongCodeOrANewerTextReplacesNothing) {
               (std::vector<std::string>{std::string(core::kNotDecoded),
                                         std::string(core::kMadeByNewerVersion)}));
     EXPECT_EQ(platform().messageUnderWait, (std::vector<bool>{true, true}));
+}
+
+// The strong key's stretch lets events run, in "Decode" as in "Cipher",
+// with both fields read-only and every other command refused meanwhile.
+TEST_F(StrongCommandTest, EventsRunDuringTheStretchAndNoCommandStartsThen) {
+    window().Run(Command::Strong);
+    SetCode(u"grey heron");
+    text().SetText(u"secret");
+    int pauses = 0;
+    platform().onEvents = [&] {
+        ++pauses;
+        EXPECT_TRUE(window().CipherRunning());
+        EXPECT_FALSE(window().MayClose());
+        EXPECT_TRUE(text().readOnly);
+        EXPECT_TRUE(code().readOnly);
+    };
+    window().SetBetweenBlocksHook([&] {
+        window().Cipher();
+        window().Decode();
+        window().Clear(FieldId::Code);
+        window().Run(Command::Strong);
+    });
+    for (const bool decode : {false, true}) {
+        SCOPED_TRACE(decode ? "Decode" : "Cipher");
+        pauses = 0;
+        decode ? window().Decode() : window().Cipher();
+        EXPECT_GE(pauses, 1);
+        EXPECT_FALSE(window().CipherRunning());
+        EXPECT_FALSE(text().readOnly);
+        EXPECT_FALSE(code().readOnly);
+    }
+    window().SetBetweenBlocksHook({});
+    platform().onEvents = {};
+    EXPECT_EQ(text().text, u"secret");
+    EXPECT_EQ(code().text, u"grey heron");
+    EXPECT_TRUE(Checked());
+    EXPECT_TRUE(platform().messages.empty());
 }
 
 // Switched on and off again, "Cipher" is the classic one to the figure.
