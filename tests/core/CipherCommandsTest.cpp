@@ -231,10 +231,7 @@ TEST_F(CipherRunningTest, ProcessesEventsBetweenBlocksWithBothFieldsReadOnly) {
     int pauses = 0;
     platform().onEvents = [&] {
         ++pauses;
-        EXPECT_TRUE(window().CipherRunning());
-        EXPECT_FALSE(window().MayClose());
-        EXPECT_TRUE(text().readOnly);
-        EXPECT_TRUE(code().readOnly);
+        ExpectWindowHeldByTheCommand();
         EXPECT_EQ(platform().waiting, 1);
     };
     window().Cipher();

@@ -33,6 +33,15 @@ class CoreWindowTest : public ::testing::Test {
         code().modified = true;
     }
 
+    // What holds while a command lets events run: it owns the window until
+    // it ends, and neither field can be edited.
+    void ExpectWindowHeldByTheCommand() {
+        EXPECT_TRUE(window().CipherRunning());
+        EXPECT_FALSE(window().MayClose());
+        EXPECT_TRUE(text().readOnly);
+        EXPECT_TRUE(code().readOnly);
+    }
+
     TempFolder folder;
     FakeWindow screen;
 };

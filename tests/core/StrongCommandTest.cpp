@@ -95,10 +95,7 @@ TEST_F(StrongCommandTest, EventsRunDuringTheStretchAndNoCommandStartsThen) {
     int pauses = 0;
     platform().onEvents = [&] {
         ++pauses;
-        EXPECT_TRUE(window().CipherRunning());
-        EXPECT_FALSE(window().MayClose());
-        EXPECT_TRUE(text().readOnly);
-        EXPECT_TRUE(code().readOnly);
+        ExpectWindowHeldByTheCommand();
     };
     window().SetBetweenBlocksHook([&] {
         window().Cipher();
