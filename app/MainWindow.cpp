@@ -58,6 +58,18 @@ QLabel* Caption(const QString& text, QRect designed, QWidget* parent) {
     return label;
 }
 
+// One of the two fields, in the design's place and face.
+MemoField* Field(const QString& name, QRect designed, ScrollBars bars, const QString& spoken,
+                 QWidget* parent) {
+    auto* field = new MemoField(parent);
+    field->setObjectName(name);
+    field->setGeometry(designed);
+    field->setFont(DesignFont(kFieldFont));
+    field->SetScrollBars(bars);
+    field->SetAccessibleName(spoken);
+    return field;
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget* parent)
@@ -131,12 +143,8 @@ void MainWindow::CreateFieldColumn() {
     codeLatentCaption->setObjectName(QStringLiteral("codeLatentCaption"));
     codeLatentCaption->hide();
 
-    codeField = new MemoField(panel);
-    codeField->setObjectName(QStringLiteral("codeField"));
-    codeField->setGeometry(8, 235, 538, 150);
-    codeField->setFont(DesignFont(kFieldFont));
-    codeField->SetScrollBars(ScrollBars::Vertical);
-    codeField->SetAccessibleName(QStringLiteral("Code"));
+    codeField = Field(QStringLiteral("codeField"), {8, 235, 538, 150}, ScrollBars::Vertical,
+                      QStringLiteral("Code"), panel);
 
     textCaption = Caption(QStringLiteral("THE TEXT"), {244, 3, 66, 16}, panel);
     textCaption->setObjectName(QStringLiteral("textCaption"));
@@ -144,12 +152,8 @@ void MainWindow::CreateFieldColumn() {
     textLatentCaption->setObjectName(QStringLiteral("textLatentCaption"));
     textLatentCaption->hide();
 
-    textField = new MemoField(panel);
-    textField->setObjectName(QStringLiteral("textField"));
-    textField->setGeometry(8, 20, 538, 195);
-    textField->setFont(DesignFont(kFieldFont));
-    textField->SetScrollBars(ScrollBars::Both);
-    textField->SetAccessibleName(QStringLiteral("Text"));
+    textField = Field(QStringLiteral("textField"), {8, 20, 538, 195}, ScrollBars::Both,
+                      QStringLiteral("Text"), panel);
 
     panel1Anchors_->Add(textCaption, AnchorTop);
     panel1Anchors_->Add(textLatentCaption, AnchorTop);

@@ -118,7 +118,7 @@ class MainWindow : public QMainWindow {
     void CreateMenu();
     void ConnectLabels();
     void ConnectCore();
-    bool TakesDrop(const QDropEvent* event) const;
+    bool AcceptDrop(QDropEvent* event);
 
     std::unique_ptr<velmora::dialogs::Dialogs> ownDialogs_;
     velmora::dialogs::Dialogs& dialogs_;

@@ -22,32 +22,33 @@ std::optional<Qt::DropAction> DropActionFor(const QDropEvent* event) {
 
 } // namespace
 
-bool MainWindow::TakesDrop(const QDropEvent* event) const {
+// Whether a drag or drop is one the window takes: local files, while no
+// command runs, offered as a copy or a link. Accepts it as that, or
+// ignores it.
+bool MainWindow::AcceptDrop(QDropEvent* event) {
     const QMimeData* mime = event->mimeData();
-    return !CipherRunning() && mime != nullptr && mime->hasUrls() && !mime->urls().isEmpty() &&
-           mime->urls().first().isLocalFile() && DropActionFor(event).has_value();
+    const std::optional<Qt::DropAction> action = DropActionFor(event);
+    if (CipherRunning() || mime == nullptr || !mime->hasUrls() || mime->urls().isEmpty() ||
+        !mime->urls().first().isLocalFile() || !action) {
+        event->ignore();
+        return false;
+    }
+    event->setDropAction(*action);
+    event->accept();
+    return true;
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    dragMoveEvent(event);
+    AcceptDrop(event);
 }
 
 void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
-    if (!TakesDrop(event)) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(*DropActionFor(event));
-    event->accept();
+    AcceptDrop(event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    if (!TakesDrop(event)) {
-        event->ignore();
+    if (!AcceptDrop(event))
         return;
-    }
-    event->setDropAction(*DropActionFor(event));
-    event->accept();
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
         paths << url.toLocalFile();
