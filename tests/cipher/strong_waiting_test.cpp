@@ -96,7 +96,7 @@ TEST(StrongWaiting, SameResultsAsWithoutAndCalledOnTheCallersThread) {
         EXPECT_GE(counter.calls, 1);
         EXPECT_FALSE(counter.elsewhere);
     }
-    // The waited figures are those of the same salt and nonce without it.
+    // And the figures of a stretch that was waited on decode to the text.
     const std::string figures = StrongCipher(kText, kCode, Waited());
     EXPECT_EQ(StrongDecodeFigures(figures, kCode).text, kText);
 }
